@@ -1,0 +1,14 @@
+#pragma once
+class TForm1;
+
+// Reads FileName into the line buffer and starts the per-file counters.
+void LoadSourceFile(TForm1& form);
+// TotalPages from LineCount, 57 lines a page.
+void CountUnitPages(TForm1& form);
+// Hides the options panel and opens Prn: begins a print document.
+void OpenPrinterChannel(TForm1& form);
+// Closes Prn, which ends the document, and shows the options panel again.
+void ClosePrinterChannel(TForm1& form);
+
+// Largest file the line buffer accepts, in bytes.
+constexpr long long MaxSourceFileSize = 32758;

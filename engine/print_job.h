@@ -1,0 +1,89 @@
+#pragma once
+// The program-wide print state: one record for one print command at a time,
+// plus the line buffer and the six work lists that the window owns.
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/text_channel.h"
+
+class ProfileFile;
+
+// The lines of the file or listing being printed. Lines read back hold at most
+// 255 characters; an empty text after a final line break is not a line.
+class LineBuffer {
+public:
+    // Replaces the content by the bytes of a file, split at CR LF, CR or LF.
+    void LoadFromBytes(const std::string& bytes);
+    void Append(const std::string& text);
+    void Replace(int index, const std::string& text);
+    void Clear() { lines_.clear(); }
+    int Count() const { return static_cast<int>(lines_.size()); }
+    const std::string& Line(int index) const { return lines_.at(static_cast<std::size_t>(index)); }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// An unsorted hidden list: entries keep their order, duplicates stay, each
+// entry is a text of at most 255 characters.
+class WorkList {
+public:
+    void Add(const std::string& text);
+    void Clear() { items_.clear(); }
+    int Count() const { return static_cast<int>(items_.size()); }
+    bool Empty() const { return items_.empty(); }
+    const std::string& operator[](int index) const { return items_.at(static_cast<std::size_t>(index)); }
+    const std::vector<std::string>& Items() const { return items_; }
+
+private:
+    std::vector<std::string> items_;
+};
+
+struct PrintJobRecord {
+    std::unique_ptr<ProfileFile> IniFile;  // open only inside the start-up and Exit handlers
+    std::string HelpDir;
+    std::string FileName;
+    std::string HeaderLine;
+    std::string FooterLine;
+    std::string FileDate;
+    int32_t LineCount = 0;
+    int32_t RunningPage = 0;
+    std::string FileExt;
+    std::string Token;
+    int16_t NameLength = 0;
+    int16_t TotalPages = 0;
+    int16_t PageNo = 0;
+    int16_t PageLines = 0;
+    TextChannel Prn;
+    int32_t LineIndex = 0;
+    int32_t UnitIndex = 0;
+    int32_t TableIndex = 0;
+    bool InString = false;
+    bool IsKeyword = false;
+    bool WordStart = false;
+    int16_t CurY = 0;
+    int16_t CurX = 0;
+    int16_t LineOnPage = 0;
+    int16_t CharIndex = 0;
+    int16_t TextStyle = 0;  // 0 line start / comment just closed, 1 comment, 2 normal, 3 reserved word
+    bool ProcHeading = false;
+    bool InImplementation = false;
+    bool ConvertOk = false;
+    bool PrintThisLine = false;
+    std::string HeaderTitle;
+    std::string TempFileName;
+    std::string FormFileName;
+    std::unique_ptr<std::ifstream> InStream;
+    std::unique_ptr<std::ofstream> OutStream;
+    bool InConstSection = false;
+    bool InRecord = false;
+    bool InVarSection = false;
+
+    // Back to the state at program start (tests use this between cases).
+    void Reset();
+};
+
+extern PrintJobRecord PrintJob;

@@ -1,0 +1,47 @@
+#pragma once
+// What the program needs of a printer: a drawing surface in device units
+// (300 per inch, origin at the page's top left, y downwards) with one current
+// font that the surface and the text channel share.
+#include <string>
+
+enum FontStyleBit { StyleBold = 1, StyleItalic = 2, StyleUnderline = 4 };
+
+struct SurfaceFont {
+    std::string name = "Times New Roman";
+    int size = 10;  // points
+    int style = 0;  // bit set of FontStyleBit
+    bool operator==(const SurfaceFont&) const = default;
+};
+
+class PrinterSurface {
+public:
+    virtual ~PrinterSurface() = default;
+
+    const SurfaceFont& Font() const { return font_; }
+    void SetFontName(const std::string& name) { font_.name = name; }
+    void SetFontSize(int size) { font_.size = size; }
+    void SetFontStyle(int style) { font_.style = style; }
+
+    // Text is bytes of Windows-1252; (x, y) is the top left of the text.
+    virtual void TextOut(int x, int y, const std::string& text) = 0;
+    virtual int TextWidth(const std::string& text) = 0;
+    virtual int TextHeight(const std::string& text) = 0;
+    // Average character width of the current font, for the channel's tab stops.
+    virtual int AverageCharWidth() = 0;
+    virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
+
+    // One print document: BeginDoc starts its first page, NewPage ends a page
+    // and starts the next, EndDoc ends the document. Beginning a document
+    // while one is open raises "Printing in progress".
+    virtual void BeginDoc(const std::string& title) = 0;
+    virtual void NewPage() = 0;
+    virtual void EndDoc() = 0;
+    virtual bool Printing() const = 0;
+
+    // The printable area in device units.
+    virtual int PageWidth() const = 0;
+    virtual int PageHeight() const = 0;
+
+protected:
+    SurfaceFont font_;
+};

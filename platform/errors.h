@@ -1,0 +1,25 @@
+#pragma once
+// The program's failures. Every platform failure carries the program's own
+// message text; the one guard around each event handler shows it.
+#include <stdexcept>
+#include <string>
+
+// A failure of a platform service: "Cannot open file %s", "Text greater than 32K",
+// "I/O error %d", "Printing in progress", "Unable to write to %s", table errors.
+class PlatformError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A failure of the form conversion streams; the form printer catches these.
+class StreamError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// printf-style formatting of a message text (only %s and %d are used).
+std::string FormatMessage(const char* format, const std::string& value);
+std::string FormatMessage(const char* format, long long value);
+
+// The input/output error of the printer channel and the print destinations.
+[[noreturn]] void RaiseIOError(int code);
