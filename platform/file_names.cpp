@@ -1,0 +1,79 @@
+#include "platform/file_names.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include "platform/windows1252.h"
+
+QString NameToPath(const std::string& name) { return DecodeWindows1252(name); }
+
+std::string PathToName(const QString& path) { return EncodeWindows1252(path); }
+
+namespace {
+
+bool HasDriveLetter(const QString& name) {
+    return name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter();
+}
+
+// The entry of `folder` named `part`: exactly, else without regard to case.
+std::optional<QString> MatchInFolder(const QString& folder, const QString& part) {
+    const QString exact = folder.isEmpty() ? part : QDir(folder).filePath(part);
+    if (QFileInfo::exists(exact)) return exact;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries)
+        if (entry.compare(part, Qt::CaseInsensitive) == 0)
+            return folder.isEmpty() ? entry : QDir(folder).filePath(entry);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> ResolveOldStyleName(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    const QString given = NameToPath(name);
+    if (HasDriveLetter(given)) return std::nullopt;
+    if (QFileInfo(given).isFile()) return given;
+
+    const bool absolute = given.startsWith('\\') || given.startsWith('/');
+    const QStringList parts = given.split(QRegularExpression(QStringLiteral("[\\\\/]")),
+                                          Qt::SkipEmptyParts);
+    if (parts.isEmpty()) return std::nullopt;
+    QString folder = absolute ? QStringLiteral("/") : QString();
+    for (const QString& part : parts) {
+        if (part == QLatin1String(".") || part == QLatin1String("..")) {
+            folder = folder.isEmpty() ? part : QDir(folder).filePath(part);
+            continue;
+        }
+        const auto match = MatchInFolder(folder, part);
+        if (!match) return std::nullopt;
+        folder = *match;
+    }
+    if (!QFileInfo(folder).isFile()) return std::nullopt;
+    return folder;
+}
+
+bool FileExists(const std::string& name) { return ResolveOldStyleName(name).has_value(); }
+
+QDateTime FileAge(const std::string& name) {
+    const auto path = ResolveOldStyleName(name);
+    if (!path) return {};
+    return QFileInfo(*path).lastModified();
+}
+
+bool DeleteFileNamed(const std::string& name) {
+    const auto path = ResolveOldStyleName(name);
+    return path && QFile::remove(*path);
+}
+
+std::string CurrentDirectory() { return PathToName(QDir::currentPath()); }
+
+std::string DateTimeText(const QDateTime& when) {
+    const QLocale locale = QLocale::system();
+    return PathToName(locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                      when.time().toString(QStringLiteral("HH:mm:ss")));
+}

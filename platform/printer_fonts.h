@@ -1,0 +1,14 @@
+#pragma once
+// Fonts of the printed page. "Times New Roman" resolves to Liberation Serif,
+// "Arial" to Liberation Sans and "Courier" to Liberation Mono, so output
+// never depends on which other fonts happen to be installed.
+#include <QFont>
+
+#include "engine/printer_surface.h"
+
+class QPrinter;
+
+QFont PrinterFont(const SurfaceFont& font);
+// A 300 units-per-inch printer device, for measuring text without printing.
+QPrinter& MeasuringPrinter();
+constexpr int DeviceUnitsPerInch = 300;
