@@ -20,7 +20,7 @@ class QProgressBar;
 class QPushButton;
 
 class TForm1 : public QWidget {
-public:
+  public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -32,10 +32,10 @@ public:
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;  // TotalPages
-    QLabel* Label6 = nullptr;  // LineCount
-    QLabel* Label7 = nullptr;  // PageNo
-    QFrame* Panel1 = nullptr;  // options panel, covers Panel2 while shown
+    QLabel* Label5 = nullptr;        // TotalPages
+    QLabel* Label6 = nullptr;        // LineCount
+    QLabel* Label7 = nullptr;        // PageNo
+    QFrame* Panel1 = nullptr;        // options panel, covers Panel2 while shown
     QCheckBox* CheckBox1 = nullptr;  // "Include DFM"
     QCheckBox* CheckBox2 = nullptr;  // "Boxes"
     QCheckBox* CheckBox3 = nullptr;  // "Numbered"
@@ -45,12 +45,12 @@ public:
     QPushButton* BitBtn1 = nullptr;  // Print
     QPushButton* BitBtn2 = nullptr;  // Help
     QPushButton* BitBtn3 = nullptr;  // Exit
-    WorkList ListBox1;  // unit files of a project
-    WorkList ListBox2;  // table paths of a form
-    WorkList ListBox3;  // procedure headings
-    WorkList ListBox4;  // records
-    WorkList ListBox5;  // variables
-    WorkList ListBox6;  // constants
+    WorkList ListBox1;               // unit files of a project
+    WorkList ListBox2;               // table paths of a form
+    WorkList ListBox3;               // procedure headings
+    WorkList ListBox4;               // records
+    WorkList ListBox5;               // variables
+    WorkList ListBox6;               // constants
 
     // The printer chosen for the running print command; every print document
     // of the command goes to it.
@@ -79,7 +79,7 @@ public:
     // "Boxes" checked: canvas mode; else text mode.
     bool CanvasMode() const;
 
-private:
+  private:
     void CreateControls();
 };
 

@@ -20,16 +20,21 @@ void LineBuffer::LoadFromBytes(const std::string& bytes) {
             ++i;
         }
     }
-    if (start < size) lines_.push_back(ShortText(std::string_view(bytes).substr(start)));
+    if (start < size)
+        lines_.push_back(ShortText(std::string_view(bytes).substr(start)));
 }
 
-void LineBuffer::Append(const std::string& text) { lines_.push_back(ShortText(text)); }
+void LineBuffer::Append(const std::string& text) {
+    lines_.push_back(ShortText(text));
+}
 
 void LineBuffer::Replace(int index, const std::string& text) {
     lines_.at(static_cast<std::size_t>(index)) = ShortText(text);
 }
 
-void WorkList::Add(const std::string& text) { items_.push_back(ShortText(text)); }
+void WorkList::Add(const std::string& text) {
+    items_.push_back(ShortText(text));
+}
 
 void PrintJobRecord::Reset() {
     IniFile.reset();

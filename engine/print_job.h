@@ -14,7 +14,7 @@ class ProfileFile;
 // The lines of the file or listing being printed. Lines read back hold at most
 // 255 characters; an empty text after a final line break is not a line.
 class LineBuffer {
-public:
+  public:
     // Replaces the content by the bytes of a file, split at CR LF, CR or LF.
     void LoadFromBytes(const std::string& bytes);
     void Append(const std::string& text);
@@ -23,22 +23,24 @@ public:
     int Count() const { return static_cast<int>(lines_.size()); }
     const std::string& Line(int index) const { return lines_.at(static_cast<std::size_t>(index)); }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 
 // An unsorted hidden list: entries keep their order, duplicates stay, each
 // entry is a text of at most 255 characters.
 class WorkList {
-public:
+  public:
     void Add(const std::string& text);
     void Clear() { items_.clear(); }
     int Count() const { return static_cast<int>(items_.size()); }
     bool Empty() const { return items_.empty(); }
-    const std::string& operator[](int index) const { return items_.at(static_cast<std::size_t>(index)); }
+    const std::string& operator[](int index) const {
+        return items_.at(static_cast<std::size_t>(index));
+    }
     const std::vector<std::string>& Items() const { return items_; }
 
-private:
+  private:
     std::vector<std::string> items_;
 };
 
@@ -68,7 +70,8 @@ struct PrintJobRecord {
     int16_t CurX = 0;
     int16_t LineOnPage = 0;
     int16_t CharIndex = 0;
-    int16_t TextStyle = 0;  // 0 line start / comment just closed, 1 comment, 2 normal, 3 reserved word
+    int16_t TextStyle =
+        0;  // 0 line start / comment just closed, 1 comment, 2 normal, 3 reserved word
     bool ProcHeading = false;
     bool InImplementation = false;
     bool ConvertOk = false;

@@ -14,7 +14,7 @@ struct SurfaceFont {
 };
 
 class PrinterSurface {
-public:
+  public:
     virtual ~PrinterSurface() = default;
 
     const SurfaceFont& Font() const { return font_; }
@@ -42,6 +42,6 @@ public:
     virtual int PageWidth() const = 0;
     virtual int PageHeight() const = 0;
 
-protected:
+  protected:
     SurfaceFont font_;
 };

@@ -6,7 +6,7 @@
 class PrinterSurface;
 
 class TextChannel {
-public:
+  public:
     // Binds the channel (closed) to a surface.
     void Assign(PrinterSurface* surface);
     // Opens for writing: begins the document and its first page at (0, 0).
@@ -26,7 +26,7 @@ public:
     int Y() const { return y_; }
     int LineHeight() const { return lineHeight_; }
 
-private:
+  private:
     void DrawPiece(std::string piece);
     void LineFeed();
     void FormFeed();

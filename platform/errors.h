@@ -7,13 +7,13 @@
 // A failure of a platform service: "Cannot open file %s", "Text greater than 32K",
 // "I/O error %d", "Printing in progress", "Unable to write to %s", table errors.
 class PlatformError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A failure of the form conversion streams; the form printer catches these.
 class StreamError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

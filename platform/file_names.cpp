@@ -8,9 +8,13 @@
 
 #include "platform/windows1252.h"
 
-QString NameToPath(const std::string& name) { return DecodeWindows1252(name); }
+QString NameToPath(const std::string& name) {
+    return DecodeWindows1252(name);
+}
 
-std::string PathToName(const QString& path) { return EncodeWindows1252(path); }
+std::string PathToName(const QString& path) {
+    return EncodeWindows1252(path);
+}
 
 namespace {
 
@@ -21,7 +25,8 @@ bool HasDriveLetter(const QString& name) {
 // The entry of `folder` named `part`: exactly, else without regard to case.
 std::optional<QString> MatchInFolder(const QString& folder, const QString& part) {
     const QString exact = folder.isEmpty() ? part : QDir(folder).filePath(part);
-    if (QFileInfo::exists(exact)) return exact;
+    if (QFileInfo::exists(exact))
+        return exact;
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     const QStringList entries =
         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -34,15 +39,19 @@ std::optional<QString> MatchInFolder(const QString& folder, const QString& part)
 }  // namespace
 
 std::optional<QString> ResolveOldStyleName(const std::string& name) {
-    if (name.empty()) return std::nullopt;
+    if (name.empty())
+        return std::nullopt;
     const QString given = NameToPath(name);
-    if (HasDriveLetter(given)) return std::nullopt;
-    if (QFileInfo(given).isFile()) return given;
+    if (HasDriveLetter(given))
+        return std::nullopt;
+    if (QFileInfo(given).isFile())
+        return given;
 
     const bool absolute = given.startsWith('\\') || given.startsWith('/');
-    const QStringList parts = given.split(QRegularExpression(QStringLiteral("[\\\\/]")),
-                                          Qt::SkipEmptyParts);
-    if (parts.isEmpty()) return std::nullopt;
+    const QStringList parts =
+        given.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return std::nullopt;
     QString folder = absolute ? QStringLiteral("/") : QString();
     for (const QString& part : parts) {
         if (part == QLatin1String(".") || part == QLatin1String("..")) {
@@ -50,18 +59,23 @@ std::optional<QString> ResolveOldStyleName(const std::string& name) {
             continue;
         }
         const auto match = MatchInFolder(folder, part);
-        if (!match) return std::nullopt;
+        if (!match)
+            return std::nullopt;
         folder = *match;
     }
-    if (!QFileInfo(folder).isFile()) return std::nullopt;
+    if (!QFileInfo(folder).isFile())
+        return std::nullopt;
     return folder;
 }
 
-bool FileExists(const std::string& name) { return ResolveOldStyleName(name).has_value(); }
+bool FileExists(const std::string& name) {
+    return ResolveOldStyleName(name).has_value();
+}
 
 QDateTime FileAge(const std::string& name) {
     const auto path = ResolveOldStyleName(name);
-    if (!path) return {};
+    if (!path)
+        return {};
     return QFileInfo(*path).lastModified();
 }
 
@@ -70,7 +84,9 @@ bool DeleteFileNamed(const std::string& name) {
     return path && QFile::remove(*path);
 }
 
-std::string CurrentDirectory() { return PathToName(QDir::currentPath()); }
+std::string CurrentDirectory() {
+    return PathToName(QDir::currentPath());
+}
 
 std::string DateTimeText(const QDateTime& when) {
     const QLocale locale = QLocale::system();

@@ -7,7 +7,7 @@
 #include <vector>
 
 class ProfileFile {
-public:
+  public:
     // A bare file name lives in the settings folder ($XDG_CONFIG_HOME or
     // ~/.config); a name with a folder is taken as it stands.
     explicit ProfileFile(const std::string& fileName);
@@ -22,14 +22,13 @@ public:
     bool ReadBool(const std::string& section, const std::string& key, bool fallback) const;
 
     // Raises "Unable to write to %s" with the file's path when it cannot write.
-    void WriteString(const std::string& section, const std::string& key,
-                     const std::string& value);
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
 
     // The settings folder: $XDG_CONFIG_HOME, else ~/.config.
     static std::string SettingsFolder();
 
-private:
+  private:
     std::vector<std::string> ReadLines() const;
 
     std::string path_;

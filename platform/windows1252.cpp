@@ -18,7 +18,8 @@ QString DecodeWindows1252(const std::string& bytes) {
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         char16_t u = b;
-        if (b >= 0x80 && b <= 0x9F && High[b - 0x80] != 0) u = High[b - 0x80];
+        if (b >= 0x80 && b <= 0x9F && High[b - 0x80] != 0)
+            u = High[b - 0x80];
         text.append(QChar(u));
     }
     return text;
@@ -35,8 +36,10 @@ std::string EncodeWindows1252(const QString& text) {
         }
         char out = '?';
         for (std::size_t i = 0; i < High.size(); ++i)
-            if (High[i] == u && u != 0) out = static_cast<char>(0x80 + i);
-        if (u >= 0x80 && u <= 0x9F) out = static_cast<char>(u);  // holes map to themselves
+            if (High[i] == u && u != 0)
+                out = static_cast<char>(0x80 + i);
+        if (u >= 0x80 && u <= 0x9F)
+            out = static_cast<char>(u);  // holes map to themselves
         bytes.push_back(out);
     }
     return bytes;

@@ -1,0 +1,51 @@
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "platform/errors.h"
+#include "platform/file_names.h"
+#include "platform/windows1252.h"
+
+ApplicationFacade Application;
+
+void ApplicationFacade::ProcessMessages() {
+    QCoreApplication::processEvents();
+}
+
+void ApplicationFacade::HelpCommand(int command, long data) {
+    (void)command;  // only the contents topic is ever asked for
+    (void)data;
+    const auto path = ResolveOldStyleName(HelpFile);
+    if (!path) {
+        const std::string message = "Cannot find the help file " + HelpFile + ".";
+        if (MessageBox)
+            MessageBox(message);
+        else
+            QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Help"),
+                                 DecodeWindows1252(message));
+        return;
+    }
+    if (OpenHelp)
+        OpenHelp(PathToName(*path));
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
+}
+
+// Posted like the old quit message: a running print command finishes first.
+void ApplicationFacade::Terminate() {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
+}
+
+void ApplicationFacade::ShowError(const std::string& message) {
+    if (ErrorBox) {
+        ErrorBox(message);
+        return;
+    }
+    QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
+                          DecodeWindows1252(message));
+}

@@ -1,0 +1,190 @@
+#include "platform/ini_file.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "engine/short_text.h"
+#include "platform/errors.h"
+#include "platform/file_names.h"
+
+namespace {
+
+std::string Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return UpperAscii(a) == UpperAscii(b);
+}
+
+// The section a line opens, or nothing when it opens none.
+std::optional<std::string> SectionOf(const std::string& line) {
+    const std::string trimmed = Trim(line);
+    if (trimmed.size() < 2 || trimmed.front() != '[')
+        return std::nullopt;
+    const auto close = trimmed.find(']');
+    if (close == std::string::npos)
+        return std::nullopt;
+    return Trim(std::string_view(trimmed).substr(1, close - 1));
+}
+
+// Key and value of a "key=value" line.
+std::optional<std::pair<std::string, std::string>> EntryOf(const std::string& line) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos)
+        return std::nullopt;
+    std::string value = Trim(std::string_view(line).substr(eq + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return std::make_pair(Trim(std::string_view(line).substr(0, eq)), value);
+}
+
+// Decimal, or hexadecimal with "$" or "0x" in either case; the whole text must be the number.
+std::optional<long> ParseInteger(const std::string& text) {
+    std::string_view digits = text;
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    int base = 10;
+    if (!digits.empty() && digits.front() == '$') {
+        base = 16;
+        digits.remove_prefix(1);
+    } else if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    }
+    if (digits.empty() || digits.size() > 16)
+        return std::nullopt;
+    long value = 0;
+    for (const char c : digits) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
+        value = value * base + digit;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+std::string ProfileFile::SettingsFolder() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config)
+        return config;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.config";
+}
+
+ProfileFile::ProfileFile(const std::string& fileName) {
+    const bool bare = fileName.find('/') == std::string::npos;
+    path_ = bare ? SettingsFolder() + "/" + fileName : fileName;
+}
+
+std::vector<std::string> ProfileFile::ReadLines() const {
+    std::vector<std::string> lines;
+    std::ifstream in(NameToPath(path_).toLocal8Bit().toStdString(), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string ProfileFile::ReadString(const std::string& section, const std::string& key,
+                                    const std::string& fallback) const {
+    bool inSection = false;
+    for (const std::string& line : ReadLines()) {
+        if (const auto name = SectionOf(line)) {
+            inSection = SameName(*name, section);
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (const auto entry = EntryOf(line); entry && SameName(entry->first, key))
+            return ShortText(entry->second);
+    }
+    return ShortText(fallback);
+}
+
+long ProfileFile::ReadInteger(const std::string& section, const std::string& key,
+                              long fallback) const {
+    const auto value = ParseInteger(ReadString(section, key, ""));
+    return value ? *value : fallback;
+}
+
+bool ProfileFile::ReadBool(const std::string& section, const std::string& key,
+                           bool fallback) const {
+    return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void ProfileFile::WriteString(const std::string& section, const std::string& key,
+                              const std::string& value) {
+    std::vector<std::string> lines = ReadLines();
+    const std::string entry = key + "=" + value;
+    bool inSection = false;
+    std::optional<std::size_t> sectionEnd;  // where a new key of the section goes
+    bool written = false;
+    for (std::size_t i = 0; i < lines.size() && !written; ++i) {
+        if (const auto name = SectionOf(lines[i])) {
+            inSection = SameName(*name, section);
+            if (inSection)
+                sectionEnd = i + 1;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (const auto found = EntryOf(lines[i]); found && SameName(found->first, key)) {
+            lines[i] = entry;
+            written = true;
+        } else if (!Trim(lines[i]).empty()) {
+            sectionEnd = i + 1;
+        }
+    }
+    if (!written && sectionEnd) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*sectionEnd), entry);
+    } else if (!written) {
+        if (!lines.empty() && !Trim(lines.back()).empty())
+            lines.emplace_back();
+        lines.push_back("[" + section + "]");
+        lines.push_back(entry);
+    }
+
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    const QString path = NameToPath(path_);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Written beside the old file and renamed over it: a failed write leaves the old file whole.
+    QSaveFile file(path);
+    const bool ok = file.open(QIODevice::WriteOnly) &&
+                    file.write(text.data(), static_cast<qint64>(text.size())) ==
+                        static_cast<qint64>(text.size()) &&
+                    file.commit();
+    if (!ok)
+        throw PlatformError(FormatMessage("Unable to write to %s", path_));
+}
+
+void ProfileFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
