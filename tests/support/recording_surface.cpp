@@ -21,21 +21,28 @@ int RecordingSurface::TextWidth(const std::string& text) {
     return Metrics(font_).horizontalAdvance(DecodeWindows1252(text));
 }
 
-int RecordingSurface::TextHeight(const std::string&) { return Metrics(font_).height(); }
+int RecordingSurface::TextHeight(const std::string&) {
+    return Metrics(font_).height();
+}
 
-int RecordingSurface::AverageCharWidth() { return Metrics(font_).averageCharWidth(); }
+int RecordingSurface::AverageCharWidth() {
+    return Metrics(font_).averageCharWidth();
+}
 
 void RecordingSurface::Rectangle(int x1, int y1, int x2, int y2) {
     ops.push_back({SurfaceOp::Rect, x1, y1, x2, y2, {}, font_});
 }
 
 void RecordingSurface::BeginDoc(const std::string& title) {
-    if (printing_) throw PlatformError("Printing in progress");
+    if (printing_)
+        throw PlatformError("Printing in progress");
     printing_ = true;
     ops.push_back({SurfaceOp::BeginDoc, 0, 0, 0, 0, title, font_});
 }
 
-void RecordingSurface::NewPage() { ops.push_back({SurfaceOp::NewPage, 0, 0, 0, 0, {}, font_}); }
+void RecordingSurface::NewPage() {
+    ops.push_back({SurfaceOp::NewPage, 0, 0, 0, 0, {}, font_});
+}
 
 void RecordingSurface::EndDoc() {
     printing_ = false;
@@ -45,12 +52,14 @@ void RecordingSurface::EndDoc() {
 std::vector<std::string> RecordingSurface::Texts() const {
     std::vector<std::string> texts;
     for (const SurfaceOp& op : ops)
-        if (op.kind == SurfaceOp::Text) texts.push_back(op.text);
+        if (op.kind == SurfaceOp::Text)
+            texts.push_back(op.text);
     return texts;
 }
 
 int RecordingSurface::Count(SurfaceOp::Kind kind) const {
     int n = 0;
-    for (const SurfaceOp& op : ops) n += op.kind == kind ? 1 : 0;
+    for (const SurfaceOp& op : ops)
+        n += op.kind == kind ? 1 : 0;
     return n;
 }

@@ -14,7 +14,7 @@ struct SurfaceOp {
 };
 
 class RecordingSurface : public PrinterSurface {
-public:
+  public:
     RecordingSurface(int pageWidth = 2479, int pageHeight = 3508)
         : pageWidth_(pageWidth), pageHeight_(pageHeight) {}
 
@@ -35,7 +35,7 @@ public:
     std::vector<std::string> Texts() const;
     int Count(SurfaceOp::Kind kind) const;
 
-private:
+  private:
     int pageWidth_;
     int pageHeight_;
     bool printing_ = false;
