@@ -1,4 +1,89 @@
-// The print command: wired once the file printers are in place.
-#include "app/main_window.h"
+// BitBtn1Click, the print command: pick a file and a printer, reset the job,
+// and hand the file to the printer for its kind.
+#include <QProgressBar>
 
-void TForm1::BitBtn1Click() {}
+#include "app/main_window.h"
+#include "engine/short_text.h"
+#include "printers/file_printers.h"
+
+namespace {
+
+struct FileKind {
+    const char* extension;
+    void (*printer)(TForm1&);
+};
+
+// Tested in this order; the first match is taken.
+const FileKind Dispatch[] = {
+    {"DPR", PrintProject},  {"PAS", PrintUnit},         {"INC", PrintUnit},
+    {"TXT", PrintTextFile}, {"DFM", PrintFormIfExists},
+};
+
+const char* const CantPrint = "Can't print this file...";
+
+bool IsErrorStatus(const std::string& status) {
+    const std::string notFound = " file not find!";
+    return status == CantPrint || status == "Unexpected ERROR!" ||
+           (status.size() >= notFound.size() &&
+            status.compare(status.size() - notFound.size(), notFound.size(), notFound) == 0);
+}
+
+// Marks the command as running and lets go of its printer however it ends;
+// ending the printer finishes a PDF destination.
+class RunningCommand {
+  public:
+    explicit RunningCommand(TForm1& form) : form_(form) { form_.CommandRunning = true; }
+    ~RunningCommand() {
+        PrintJob.Prn.Reset();
+        form_.Printer.reset();
+        form_.CommandRunning = false;
+    }
+
+  private:
+    TForm1& form_;
+};
+
+}  // namespace
+
+void TForm1::BitBtn1Click() {
+    if (CommandRunning)
+        return;  // the job state holds one command at a time
+    RunningCommand running(*this);
+
+    const std::optional<std::string> chosen =
+        OpenDialog1Execute ? OpenDialog1Execute() : std::nullopt;
+    if (!chosen)
+        return;
+    std::unique_ptr<PrinterSurface> printer = PrintDialog1Execute ? PrintDialog1Execute() : nullptr;
+    if (!printer)
+        return;
+    Printer = std::move(printer);
+
+    for (WorkList* list : {&ListBox1, &ListBox2, &ListBox3, &ListBox4, &ListBox5, &ListBox6})
+        list->Clear();
+    memo1.Clear();
+    PrintJob.LineCount = 0;
+    PrintJob.RunningPage = 1;
+    PrintJob.FileName = ShortText(*chosen);
+    PrintJob.HeaderTitle = PrintJob.FileName;
+    PrintJob.NameLength = static_cast<int16_t>(PrintJob.FileName.size());
+    PrintJob.FileExt =
+        PrintJob.FileName.substr(PrintJob.FileName.size() >= 3 ? PrintJob.FileName.size() - 3 : 0);
+    LastStatus.clear();
+
+    const std::string kind = UpperAscii(PrintJob.FileExt);
+    bool printed = false;
+    for (const FileKind& fileKind : Dispatch) {
+        if (kind == fileKind.extension) {
+            fileKind.printer(*this);
+            printed = true;
+            break;
+        }
+    }
+    if (!printed)
+        SetStatus(CantPrint);
+
+    if (!IsErrorStatus(LastStatus))
+        SetStatus("Done!");
+    Gauge1->setValue(0);
+}

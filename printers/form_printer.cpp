@@ -1,0 +1,175 @@
+// PrintFormIfExists and PrintForm: a binary form converted to its text form,
+// printed without its image data, then the tables it names.
+#include <fstream>
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QProgressBar>
+
+#include "app/main_window.h"
+#include "engine/buffer_printer.h"
+#include "engine/file_loading.h"
+#include "engine/page_frame.h"
+#include "engine/short_text.h"
+#include "platform/errors.h"
+#include "platform/file_names.h"
+#include "platform/form_conversion.h"
+#include "printers/file_printers.h"
+#include "printers/line_tests.h"
+
+namespace {
+
+const char* const DataNote = " The next BitMap Code not printed}";
+
+// The name with its extension (from the last dot of the file name on) replaced.
+std::string WithExtension(const std::string& name, const std::string& extension) {
+    const auto nameStart = name.find_last_of("\\/");
+    const auto dot = name.rfind('.');
+    const bool hasDot =
+        dot != std::string::npos && (nameStart == std::string::npos || dot > nameStart);
+    return (hasDot ? name.substr(0, dot) : name) + extension;
+}
+
+// Both conversion streams live only while the conversion runs, whatever happens.
+struct ConversionStreams {
+    ~ConversionStreams() {
+        PrintJob.InStream.reset();
+        PrintJob.OutStream.reset();
+    }
+};
+
+void ConvertForm() {
+    ConversionStreams release;
+    try {
+        const auto formPath = ResolveOldStyleName(PrintJob.FormFileName);
+        if (!formPath)
+            throw StreamError("Cannot open " + PrintJob.FormFileName);
+        PrintJob.InStream = std::make_unique<std::ifstream>(formPath->toLocal8Bit().toStdString(),
+                                                            std::ios::binary);
+        if (!*PrintJob.InStream)
+            throw StreamError("Cannot open " + PrintJob.FormFileName);
+        PrintJob.OutStream = std::make_unique<std::ofstream>(
+            NameToPath(PrintJob.TempFileName).toLocal8Bit().toStdString(),
+            std::ios::binary | std::ios::trunc);
+        if (!*PrintJob.OutStream)
+            throw StreamError("Cannot create " + PrintJob.TempFileName);
+        ConvertFormToText(*PrintJob.InStream, *PrintJob.OutStream);
+        PrintJob.OutStream->flush();
+        if (!*PrintJob.OutStream)
+            throw StreamError("Cannot write " + PrintJob.TempFileName);
+    } catch (const StreamError&) {
+        PrintJob.ConvertOk = false;
+    }
+}
+
+// The rest of a line after its first quote; without a quote, the line less its last character.
+std::string RememberedName(const std::string& line) {
+    const auto quote = line.find('\'');
+    if (quote == std::string::npos)
+        return line.substr(0, line.empty() ? 0 : line.size() - 1);
+    return line.substr(quote + 1);
+}
+
+std::string UpToQuote(const std::string& name) {
+    return name.substr(0, name.find('\''));
+}
+
+struct RememberedNames {
+    std::string database;
+    std::string table;
+};
+
+void CollectTableName(TForm1& form, const std::string& L, RememberedNames& names) {
+    PrintJob.NameLength = static_cast<int16_t>(L.size());
+    const std::string U = UpperAscii(L);
+    if (Contains(U, "DATABASENAME"))
+        names.database = RememberedName(L);
+    if (!Contains(U, "TABLENAME"))
+        return;
+    names.table = RememberedName(L);
+    const std::string database = UpToQuote(names.database);
+    const std::string table = UpToQuote(names.table);
+    // A table kept beside the program names no database: its entry is the table name alone.
+    form.ListBox2.Add(database.empty() ? table : database + "\\" + table);
+    names.database.clear();
+    names.table.clear();
+}
+
+bool NamesImageData(const std::string& line) {
+    const std::string U = UpperAscii(line);
+    return Contains(U, "ICON.DATA") || Contains(U, "GLYPH.DATA");
+}
+
+void PrintFormLine(TForm1& form, RememberedNames& names) {
+    const std::string L = form.memo1.Line(PrintJob.LineIndex);
+    if (form.CheckBox5->isChecked())
+        CollectTableName(form, L, names);
+    BreakPageWhenFull(form);
+    ResetRendererForLine(form);
+    if (NamesImageData(L))
+        form.memo1.Replace(PrintJob.LineIndex, L + DataNote);
+    if (PrintJob.PrintThisLine)
+        PrintNumberedSourceLine(form);
+    const std::string& printed = form.memo1.Line(PrintJob.LineIndex);
+    if (Contains(printed, "}"))
+        PrintJob.PrintThisLine = true;
+    if (NamesImageData(printed))
+        PrintJob.PrintThisLine = false;
+    ShowLineProgress(form);
+}
+
+void PrintTables(TForm1& form) {
+    const int32_t lastTable = form.ListBox2.Count() - 1;
+    for (PrintJob.TableIndex = 0; PrintJob.TableIndex <= lastTable; ++PrintJob.TableIndex) {
+        PrintJob.FileName = form.ListBox2[PrintJob.TableIndex];
+        if (!FileExists(PrintJob.FileName))
+            continue;  // an alias or a missing table is skipped
+        PrintJob.HeaderTitle = PrintJob.FileName;
+        PrintTableStructure(form);
+    }
+}
+
+}  // namespace
+
+void PrintFormIfExists(TForm1& form) {
+    PrintJob.FormFileName = PrintJob.FileName;
+    PrintJob.HeaderTitle = PrintJob.FileName;
+    if (FileExists(PrintJob.FormFileName)) {
+        PrintForm(form);
+        return;
+    }
+    form.SetStatus(ShortText(PrintJob.FormFileName + " file not find!"));
+}
+
+void PrintForm(TForm1& form) {
+    // The temporary file goes beside the form file on disk, whatever the case of its name.
+    const auto formPath = ResolveOldStyleName(PrintJob.FormFileName);
+    const std::string onDisk = formPath ? PathToName(*formPath) : PrintJob.FileName;
+    PrintJob.TempFileName = ShortText(WithExtension(onDisk, ".$$$"));
+    PrintJob.HeaderTitle = PrintJob.FileName;
+    PrintJob.ConvertOk = true;
+    ConvertForm();
+    if (!PrintJob.ConvertOk) {
+        form.SetStatus("Unexpected ERROR!");
+        return;
+    }
+
+    PrintJob.FileName = PrintJob.TempFileName;
+    LoadSourceFile(form);
+    OpenPrinterChannel(form);
+    PrintPageHeader(form);
+    PrintJob.InString = false;
+    PrintJob.PrintThisLine = true;
+    RememberedNames names;
+
+    const int32_t lastLine = PrintJob.LineCount - 1;
+    for (PrintJob.LineIndex = 0; PrintJob.LineIndex <= lastLine; ++PrintJob.LineIndex)
+        PrintFormLine(form, names);
+
+    form.Gauge1->setValue(100);
+    ClosePrinterChannel(form);
+    DeleteFileNamed(PrintJob.TempFileName);
+
+    if (form.CheckBox5->isChecked() && !form.ListBox2.Empty())
+        PrintTables(form);
+}

@@ -1,0 +1,56 @@
+// PrintProject: the project file, then every unit it names in quotes.
+#include <QProgressBar>
+
+#include "app/main_window.h"
+#include "engine/buffer_printer.h"
+#include "engine/file_loading.h"
+#include "engine/page_frame.h"
+#include "engine/short_text.h"
+#include "platform/file_names.h"
+#include "printers/file_printers.h"
+#include "printers/line_tests.h"
+
+namespace {
+
+// A line names a unit when it holds "IN" (anywhere, any case), no "(*", and a
+// quoted text; the first quoted text is the unit's file name.
+void CollectUnitReference(TForm1& form) {
+    const std::string& L = form.memo1.Line(PrintJob.LineIndex);
+    if (Contains(L, "(*"))
+        return;
+    if (!Contains(UpperAscii(L), "IN"))
+        return;
+    const auto open = L.find('\'');
+    if (open == std::string::npos)
+        return;
+    const auto close = L.find('\'', open + 1);
+    if (close == std::string::npos)
+        return;
+    form.ListBox1.Add(L.substr(open + 1, close - open - 1));
+}
+
+}  // namespace
+
+void PrintProject(TForm1& form) {
+    LoadSourceFile(form);
+    OpenPrinterChannel(form);
+    PrintPageHeader(form);
+    PrintJob.InString = false;
+
+    const int32_t lastLine = PrintJob.LineCount - 1;
+    for (PrintJob.LineIndex = 0; PrintJob.LineIndex <= lastLine; ++PrintJob.LineIndex) {
+        CollectUnitReference(form);
+        PrintLineStep(form, true);
+    }
+    form.Gauge1->setValue(100);
+    ClosePrinterChannel(form);
+
+    const int32_t lastUnit = form.ListBox1.Count() - 1;
+    for (PrintJob.UnitIndex = 0; PrintJob.UnitIndex <= lastUnit; ++PrintJob.UnitIndex) {
+        PrintJob.FileName = form.ListBox1[PrintJob.UnitIndex];
+        if (!FileExists(PrintJob.FileName))
+            continue;  // a missing unit is passed over silently
+        PrintJob.HeaderTitle = PrintJob.FileName;
+        PrintUnit(form);
+    }
+}

@@ -1,0 +1,74 @@
+// PrintTextFile: a plain text file, long lines wrapped after 98 characters.
+#include <QCheckBox>
+#include <QProgressBar>
+
+#include "app/main_window.h"
+#include "engine/buffer_printer.h"
+#include "engine/file_loading.h"
+#include "engine/line_renderer.h"
+#include "engine/page_frame.h"
+#include "printers/file_printers.h"
+
+namespace {
+
+constexpr std::size_t WrapLength = 98;
+constexpr int TextLeft = 325;
+constexpr int UnnumberedIndent = 22;
+
+// A line (or continuation) drawn plainly, in the font the page header left.
+void PrintPlainLine(TForm1& form, const std::string& text) {
+    if (form.CanvasMode()) {
+        form.Printer->TextOut(TextLeft, PrintJob.CurY, text);
+        return;
+    }
+    if (!form.CheckBox3->isChecked())
+        PrintJob.Prn.WriteRightAligned(" ", UnnumberedIndent);
+    PrintJob.Prn.Write(text);
+    PrintJob.Prn.WriteLn();
+}
+
+void PrintTextLine(TForm1& form) {
+    BreakPageWhenFull(form);
+
+    std::string line = form.memo1.Line(PrintJob.LineIndex);
+    std::string continuation;
+    const bool wrapped = line.size() > WrapLength;
+    if (wrapped) {
+        continuation = line.substr(WrapLength);
+        line.resize(WrapLength);
+        form.memo1.Replace(PrintJob.LineIndex, line);
+    }
+
+    const bool numbered = form.CheckBox3->isChecked();
+    if (numbered)
+        PrintLineNumber(form);
+    PrintPlainLine(form, line);
+
+    if (wrapped) {
+        // The continuation takes a place on the page without counting as a buffer line.
+        --PrintJob.PageLines;
+        PrintJob.CurY = static_cast<int16_t>(PrintJob.CurY + LineStep);
+        if (numbered)
+            PrintLineNumber(form);
+        PrintPlainLine(form, continuation);
+    }
+
+    ShowLineProgress(form);
+    PrintJob.CurY = static_cast<int16_t>(PrintJob.CurY + LineStep);
+    ++PrintJob.LineOnPage;
+}
+
+}  // namespace
+
+void PrintTextFile(TForm1& form) {
+    LoadSourceFile(form);
+    OpenPrinterChannel(form);
+    PrintPageHeader(form);
+
+    const int32_t lastLine = PrintJob.LineCount - 1;
+    for (PrintJob.LineIndex = 0; PrintJob.LineIndex <= lastLine; ++PrintJob.LineIndex)
+        PrintTextLine(form);
+
+    form.Gauge1->setValue(100);
+    ClosePrinterChannel(form);
+}
