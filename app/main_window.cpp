@@ -191,6 +191,8 @@ void TForm1::CreateControls() {
 void TForm1::SetStatus(const std::string& text) {
     LastStatus = text;
     Edit1->setText(DecodeWindows1252(text));
+    if (StatusObserver)
+        StatusObserver(text);
 }
 
 bool TForm1::CanvasMode() const {

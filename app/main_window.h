@@ -65,6 +65,8 @@ class TForm1 : public QWidget {
     bool CommandRunning = false;
     // The last text the running command wrote to the status line.
     std::string LastStatus;
+    // Told every status text as it is set (the command line reports them).
+    std::function<void(const std::string&)> StatusObserver;
 
     // Event handlers.
     void FormCreate();

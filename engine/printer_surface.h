@@ -37,6 +37,9 @@ class PrinterSurface {
     virtual void NewPage() = 0;
     virtual void EndDoc() = 0;
     virtual bool Printing() const = 0;
+    // Completes the output of the whole print command (a PDF file is closed);
+    // raises the I/O error when that fails.
+    virtual void Finish() {}
 
     // The printable area in device units.
     virtual int PageWidth() const = 0;

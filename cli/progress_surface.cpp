@@ -1,0 +1,45 @@
+#include "cli/progress_surface.h"
+
+PrinterSurface& ProgressSurface::Destination() {
+    destination_->SetFontName(Font().name);
+    destination_->SetFontSize(Font().size);
+    destination_->SetFontStyle(Font().style);
+    return *destination_;
+}
+
+void ProgressSurface::TextOut(int x, int y, const std::string& text) {
+    Destination().TextOut(x, y, text);
+}
+
+int ProgressSurface::TextWidth(const std::string& text) {
+    return Destination().TextWidth(text);
+}
+
+int ProgressSurface::TextHeight(const std::string& text) {
+    return Destination().TextHeight(text);
+}
+
+int ProgressSurface::AverageCharWidth() {
+    return Destination().AverageCharWidth();
+}
+
+void ProgressSurface::Rectangle(int x1, int y1, int x2, int y2) {
+    Destination().Rectangle(x1, y1, x2, y2);
+}
+
+void ProgressSurface::BeginDoc(const std::string& title) {
+    Destination().BeginDoc(title);
+    title_ = title;
+    pages_ = 1;
+    report_ << "  page 1" << std::flush;
+}
+
+void ProgressSurface::NewPage() {
+    Destination().NewPage();
+    report_ << " " << ++pages_ << std::flush;
+}
+
+void ProgressSurface::EndDoc() {
+    Destination().EndDoc();
+    report_ << "  (" << pages_ << (pages_ == 1 ? " page)" : " pages)") << std::endl;
+}

@@ -1,0 +1,17 @@
+#include "printers/table_listing.h"
+
+#include "engine/short_text.h"
+#include "platform/tables.h"
+
+std::vector<std::string> TableListing(const std::string& path, const std::string& title) {
+    const std::vector<TableField> fields = ReadTableFields(path);
+    std::vector<std::string> lines{ShortText(title), " ", "[ Type -- Size -- Name ]"};
+    int number = 1;
+    for (const TableField& field : fields) {
+        const int code = field.DataType >= 0 && field.DataType <= 16 ? field.DataType : 0;
+        lines.push_back(ShortText(std::to_string(number++) + " -- " + FieldTypeNames[code] +
+                                  " -- " + std::to_string(field.DisplayWidth) + " -- " +
+                                  field.DisplayLabel));
+    }
+    return lines;
+}
