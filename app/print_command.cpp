@@ -21,11 +21,11 @@ const FileKind Dispatch[] = {
 
 const char* const CantPrint = "Can't print this file...";
 
+// The command's last status text is one of the printers' error messages. The
+// missing-form message is compared whole, as it was cut, so a long path still counts.
 bool IsErrorStatus(const std::string& status) {
-    const std::string notFound = " file not find!";
     return status == CantPrint || status == "Unexpected ERROR!" ||
-           (status.size() >= notFound.size() &&
-            status.compare(status.size() - notFound.size(), notFound.size(), notFound) == 0);
+           status == ShortText(PrintJob.FormFileName + " file not find!");
 }
 
 // Marks the command as running and lets go of its printer however it ends;
