@@ -1,5 +1,8 @@
 // BitBtn1Click, the print command: pick a file and a printer, reset the job,
 // and hand the file to the printer for its kind.
+#include <exception>
+#include <memory>
+
 #include <QProgressBar>
 
 #include "app/main_window.h"
@@ -28,19 +31,45 @@ bool IsErrorStatus(const std::string& status) {
            status == ShortText(PrintJob.FormFileName + " file not find!");
 }
 
-// Marks the command as running and lets go of its printer however it ends;
-// ending the printer finishes a PDF destination.
+// Marks the command as running and lets go of its printer however it ends. A
+// command that fails keeps what it printed: its open document is ended and the
+// printer's output completed before the error is shown.
 class RunningCommand {
   public:
     explicit RunningCommand(TForm1& form) : form_(form) { form_.CommandRunning = true; }
     ~RunningCommand() {
+        if (installed_ && form_.Printer && !finished_) {
+            try {
+                if (form_.Printer->Printing())
+                    form_.Printer->EndDoc();
+                form_.Printer->Finish();
+            } catch (const std::exception&) {
+                // The first error is the one the user sees.
+            }
+        }
         PrintJob.Prn.Reset();
-        form_.Printer.reset();
+        if (installed_)
+            form_.Printer.reset();
         form_.CommandRunning = false;
+    }
+    RunningCommand(const RunningCommand&) = delete;
+    RunningCommand& operator=(const RunningCommand&) = delete;
+
+    // The printer chosen in the dialog takes every document of the command.
+    void Install(std::unique_ptr<PrinterSurface> printer) {
+        form_.Printer = std::move(printer);
+        installed_ = true;
+    }
+    // Completes the printer's output; a failure here is the command's failure.
+    void Finish() {
+        finished_ = true;
+        form_.Printer->Finish();
     }
 
   private:
     TForm1& form_;
+    bool installed_ = false;
+    bool finished_ = false;
 };
 
 }  // namespace
@@ -57,7 +86,7 @@ void TForm1::BitBtn1Click() {
     std::unique_ptr<PrinterSurface> printer = PrintDialog1Execute ? PrintDialog1Execute() : nullptr;
     if (!printer)
         return;
-    Printer = std::move(printer);
+    running.Install(std::move(printer));
 
     for (WorkList* list : {&ListBox1, &ListBox2, &ListBox3, &ListBox4, &ListBox5, &ListBox6})
         list->Clear();
@@ -82,6 +111,7 @@ void TForm1::BitBtn1Click() {
     }
     if (!printed)
         SetStatus(CantPrint);
+    running.Finish();
 
     if (!IsErrorStatus(LastStatus))
         SetStatus("Done!");
