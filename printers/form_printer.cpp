@@ -70,8 +70,10 @@ std::string RememberedName(const std::string& line) {
     return line.substr(quote + 1);
 }
 
+// The part of a remembered name before its quote; a name without one gives nothing.
 std::string UpToQuote(const std::string& name) {
-    return name.substr(0, name.find('\''));
+    const auto quote = name.find('\'');
+    return quote == std::string::npos ? std::string() : name.substr(0, quote);
 }
 
 struct RememberedNames {
