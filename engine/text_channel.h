@@ -1,12 +1,13 @@
 #pragma once
 // Prn: the printer text channel. It lays written text out line by line on a
 // printer surface, drawing each write in the font current when the write ends.
+#include <cstddef>
 #include <string>
 
 class PrinterSurface;
 
 class TextChannel {
-public:
+  public:
     // Binds the channel (closed) to a surface.
     void Assign(PrinterSurface* surface);
     // Opens for writing: begins the document and its first page at (0, 0).
@@ -26,8 +27,9 @@ public:
     int Y() const { return y_; }
     int LineHeight() const { return lineHeight_; }
 
-private:
-    void DrawPiece(std::string piece);
+  private:
+    void DrawPiece(const std::string& piece);
+    std::size_t FittingLength(const std::string& piece) const;
     void LineFeed();
     void FormFeed();
     void Tab();
