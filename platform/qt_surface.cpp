@@ -90,7 +90,9 @@ void QtPrinterSurface::Rectangle(int x1, int y1, int x2, int y2) {
         return;
     painter_.save();
     painter_.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter_.setBrush(Qt::white);
+    // Outline only: a filled box would blank out what a heading line already
+    // shows before its procedure word ("class procedure ...").
+    painter_.setBrush(Qt::NoBrush);
     // A one-unit outline of QRect(left, top, w - 1, h - 1) covers the units
     // from left to left + w - 1.
     painter_.drawRect(QRect(left, top, width - 1, height - 1));

@@ -25,9 +25,8 @@ class QtPrinterSurface : public PrinterSurface {
     int TextWidth(const std::string& text) override;
     int TextHeight(const std::string& text) override;
     int AverageCharWidth() override;
-    // Outlined with a one-unit black pen and filled white, the old printer
-    // canvas's untouched pen and brush; like it, the right and bottom edges
-    // stay outside.
+    // Outlined with a one-unit black pen, not filled, so nothing drawn before
+    // it inside is hidden; the right and bottom edges stay outside.
     void Rectangle(int x1, int y1, int x2, int y2) override;
     void NewPage() override;
     bool Printing() const override { return printing_; }
