@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "app/event_guard.h"
+#include "app/print_dialogs.h"
 #include "app/window_pictures.h"
 #include "platform/printer_fonts.h"
 #include "platform/windows1252.h"
@@ -64,6 +65,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CreateControls();
+    OpenDialog1Execute = [this] { return RunOpenDialog1(this); };
+    PrintDialog1Execute = [this] { return RunPrintDialog1(this); };
     RunGuarded(*this, [this] { FormCreate(); });
 }
 

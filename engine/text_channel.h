@@ -1,6 +1,7 @@
 #pragma once
 // Prn: the printer text channel. It lays written text out line by line on a
 // printer surface, drawing each write in the font current when the write ends.
+#include <cstddef>
 #include <string>
 
 class PrinterSurface;
@@ -27,7 +28,8 @@ class TextChannel {
     int LineHeight() const { return lineHeight_; }
 
   private:
-    void DrawPiece(std::string piece);
+    void DrawPiece(const std::string& piece);
+    std::size_t FittingLength(const std::string& piece) const;
     void LineFeed();
     void FormFeed();
     void Tab();

@@ -1,0 +1,16 @@
+#pragma once
+// The two standard dialogs of the print command.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/printer_surface.h"
+
+class QWidget;
+
+// One file, by the four filters; a typed name need not exist. Afterwards the
+// current directory is the chosen file's folder, as the old dialog left it.
+std::optional<std::string> RunOpenDialog1(QWidget* parent);
+// The printer (or "Print to File" for a PDF) that every document of the
+// command goes to; null when cancelled.
+std::unique_ptr<PrinterSurface> RunPrintDialog1(QWidget* parent);

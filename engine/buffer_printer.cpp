@@ -1,0 +1,84 @@
+#include "engine/buffer_printer.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "app/main_window.h"
+#include "engine/file_loading.h"
+#include "engine/line_renderer.h"
+#include "engine/page_frame.h"
+#include "engine/print_job.h"
+#include "platform/application.h"
+
+namespace {
+
+constexpr int32_t ProgressScale = 100;
+constexpr int16_t NormalTextStyle = 2;
+constexpr int16_t CommentTextStyle = 1;
+
+}  // namespace
+
+void PrintBuffer(TForm1& form) {
+    OpenPrinterChannel(form);
+    form.Gauge1->setValue(0);
+    PrintJob.LineCount = form.memo1.Count();
+    CountUnitPages(form);
+    PrintJob.PageNo = 1;
+    PrintJob.LineOnPage = 1;
+    PrintJob.ProcHeading = false;
+    PrintJob.InImplementation = false;
+    form.Label5->setText(QString::number(PrintJob.TotalPages));
+    form.Label6->setText(QString::number(PrintJob.LineCount));
+    Application.ProcessMessages();
+    PrintPageHeader(form);
+    // A listing starts as code, whatever comment or string the file before it left open.
+    PrintJob.InString = false;
+    PrintJob.TextStyle = NormalTextStyle;
+    const int32_t count = PrintJob.LineCount;
+    for (PrintJob.LineIndex = 0; PrintJob.LineIndex < count; ++PrintJob.LineIndex)
+        PrintLineStep(form, false);
+    ClosePrinterChannel(form);
+}
+
+void BreakPageWhenFull(TForm1& form) {
+    if (PrintJob.LineOnPage <= PrintJob.PageLines)
+        return;
+    PrintJob.LineOnPage = 1;
+    StartNewPage(form);
+    PrintJob.PageNo = static_cast<int16_t>(PrintJob.PageNo + 1);
+    PrintPageHeader(form);
+}
+
+void ResetRendererForLine(TForm1&) {
+    PrintJob.WordStart = true;
+    PrintJob.ProcHeading = false;
+    // An open comment goes on into the next line.
+    if (PrintJob.TextStyle != CommentTextStyle)
+        PrintJob.TextStyle = 0;
+}
+
+void PrintNumberedSourceLine(TForm1& form) {
+    if (form.CheckBox3->isChecked())
+        PrintLineNumber(form);
+    PrintSourceLine(form);
+    PrintJob.CurY = static_cast<int16_t>(PrintJob.CurY + LineStep);
+    PrintJob.LineOnPage = static_cast<int16_t>(PrintJob.LineOnPage + 1);
+}
+
+void ShowLineProgress(TForm1& form) {
+    if (PrintJob.LineCount <= 0)
+        return;
+    // Progress in 32-bit arithmetic: the product wraps rather than traps.
+    const auto scaled =
+        static_cast<int32_t>(static_cast<int64_t>(PrintJob.LineIndex) * ProgressScale);
+    form.Gauge1->setValue(scaled / PrintJob.LineCount);
+}
+
+void PrintLineStep(TForm1& form, bool freshLine) {
+    BreakPageWhenFull(form);
+    if (freshLine)
+        ResetRendererForLine(form);
+    PrintNumberedSourceLine(form);
+    ShowLineProgress(form);
+}

@@ -1,0 +1,179 @@
+#include "engine/line_renderer.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "app/main_window.h"
+#include "engine/print_job.h"
+#include "engine/short_text.h"
+
+const std::array<const char*, 64> Keywords = {
+    "AND",         "AS",         "ASM",     "ARRAY",
+    "BEGIN",       "CASE",       "CLASS",   "CONST",
+    "CONSTRUCTOR", "DESTRUCTOR", "DIV",     "DO",
+    "DOWNTO",      "ELSE",       "END",     "EXCEPT",
+    "EXPORTS",     "FILE",       "FINALLY", "FOR",
+    "FUNCTION",    "GOTO",       "IF",      "IMPLEMENTATION",
+    "IN",          "INHERITED",  "INLINE",  "INITIALIZATION",
+    "INTERFACE",   "IS",         "LABEL",   "LIBRARY",
+    "MOD",         "NIL",        "NOT",     "OBJECT",
+    "OF",          "OR",         "PACKED",  "PROCEDURE",
+    "PROGRAM",     "PROPERTY",   "RAISE",   "RECORD",
+    "REPEAT",      "SET",        "SHL",     "SHR",
+    "STRING",      "THEN",       "TO",      "TRY",
+    "TYPE",        "UNIT",       "UNTIL",   "USES",
+    "VAR",         "WHILE",      "WITH",    "XOR",
+    "PRIVATE",     "PUBLIC",     "ON",      "PUBLISHED",
+};
+
+namespace {
+
+enum TextStyleState : int16_t { AfterComment = 0, InComment = 1, Normal = 2, ReservedWord = 3 };
+
+constexpr char Quote = '\'';
+constexpr int NumberRight = 285;
+constexpr int TextLeft = 325;
+constexpr int BoxLeft = 320;
+constexpr int BoxAbove = 5;
+constexpr int BoxBelow = 52;
+
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsWordChar(char c) {
+    return IsLetter(c) || (c >= '0' && c <= '9');
+}
+
+const std::string& CurrentLine(const TForm1& form) {
+    return form.memo1.Line(PrintJob.LineIndex);
+}
+
+// Character at a one-based position, or 0 outside the line.
+char CharAt(const std::string& line, int position) {
+    if (position < 1 || position > static_cast<int>(line.size()))
+        return '\0';
+    return line[static_cast<std::size_t>(position - 1)];
+}
+
+void SetTextStyle(int16_t value) {
+    PrintJob.TextStyle = value;
+}
+
+void ScanCharacter(TForm1& form, const std::string& line) {
+    const int at = PrintJob.CharIndex;
+    const char c = CharAt(line, at);
+
+    // The opener test looks only at the neighbours, not at the string or comment state.
+    const bool opener = c == '{' || (c == '(' && CharAt(line, at + 1) == '*');
+    if (opener && CharAt(line, at - 1) != Quote) {
+        SetTextStyle(InComment);
+        PrintJob.WordStart = false;
+    }
+    if (c == Quote) {
+        PrintJob.InString = !PrintJob.InString;
+        SetTextStyle(Normal);
+    }
+    if (PrintJob.WordStart && !PrintJob.InString && IsWordChar(c)) {
+        const auto start = static_cast<std::size_t>(at - 1);
+        const auto stop = std::find_if_not(line.begin() + (at - 1), line.end(), IsWordChar);
+        const auto length = static_cast<std::size_t>(stop - line.begin()) - start;
+        PrintJob.Token = ShortText(std::string_view(line).substr(start, length));
+        ClassifyWord(form);
+        PrintJob.WordStart = false;
+    }
+    if (PrintJob.IsKeyword && !PrintJob.InString && PrintJob.TextStyle != InComment)
+        SetTextStyle(ReservedWord);
+    if (PrintJob.TextStyle != InComment && !IsLetter(c)) {
+        SetTextStyle(Normal);
+        PrintJob.WordStart = true;
+    }
+    // Closes whatever is open, or nothing: the opener is not remembered.
+    if (c == '}' || (c == ')' && CharAt(line, at - 1) == '*')) {
+        SetTextStyle(AfterComment);
+        PrintJob.WordStart = true;
+    }
+}
+
+}  // namespace
+
+void PrintSourceLine(TForm1& form) {
+    PrintJob.CurX = 0;
+    PrintJob.IsKeyword = false;
+    // A copy: the line must not change under the renderer while it draws.
+    const std::string line = CurrentLine(form);
+    PrinterSurface& surface = *form.Printer;
+    const int length = static_cast<int>(line.size());
+    for (int at = 1; at <= length; ++at) {
+        PrintJob.CharIndex = static_cast<int16_t>(at);
+        ScanCharacter(form, line);
+        PrintStyledChar(form);
+        PrintJob.CurX = static_cast<int16_t>(PrintJob.CurX +
+                                             surface.TextWidth(std::string(1, CharAt(line, at))));
+    }
+    if (!form.CanvasMode())
+        PrintJob.Prn.WriteLn();
+}
+
+void PrintStyledChar(TForm1& form) {
+    PrinterSurface& surface = *form.Printer;
+    const std::string& line = CurrentLine(form);
+    const char c = CharAt(line, PrintJob.CharIndex);
+
+    switch (PrintJob.TextStyle) {
+        case InComment:
+            surface.SetFontStyle(StyleItalic);
+            break;
+        case Normal:
+            surface.SetFontStyle(0);
+            break;
+        case ReservedWord:
+            surface.SetFontStyle(StyleBold);
+            break;
+        default:  // just after a comment or at a line's start: the style stays
+            break;
+    }
+    if (form.CanvasMode()) {
+        if (PrintJob.ProcHeading) {
+            surface.Rectangle(BoxLeft, PrintJob.CurY - BoxAbove, BoxLeft + surface.TextWidth(line),
+                              PrintJob.CurY + BoxBelow);
+            PrintJob.ProcHeading = false;
+        }
+        surface.TextOut(TextLeft + PrintJob.CurX, PrintJob.CurY, std::string(1, c));
+    } else {
+        // The heading stays marked, so the rest of the line is underlined too.
+        if (PrintJob.ProcHeading)
+            surface.SetFontStyle(surface.Font().style | StyleUnderline);
+        PrintJob.Prn.Write(c);
+    }
+    if (PrintJob.TextStyle == AfterComment)
+        surface.SetFontStyle(0);
+}
+
+void ClassifyWord(TForm1& form) {
+    const std::string word = UpperAscii(PrintJob.Token);
+    PrintJob.IsKeyword = std::any_of(Keywords.begin(), Keywords.end(),
+                                     [&word](const char* keyword) { return word == keyword; });
+    if (word == "IMPLEMENTATION")
+        PrintJob.InImplementation = true;
+    if (word == "PROCEDURE" && PrintJob.InImplementation) {
+        PrintJob.ProcHeading = true;
+        form.ListBox3.Add(
+            ShortText(std::to_string(PrintJob.LineIndex + 1) + " - " + CurrentLine(form)));
+    }
+}
+
+void PrintLineNumber(TForm1& form) {
+    PrinterSurface& surface = *form.Printer;
+    const std::string number = std::to_string(PrintJob.LineIndex + 1);
+    surface.SetFontStyle(0);
+    if (form.CanvasMode()) {
+        surface.TextOut(NumberRight - surface.TextWidth(number), PrintJob.CurY, number);
+        return;
+    }
+    surface.SetFontName("Courier");
+    PrintJob.Prn.WriteRightAligned(number, 9);
+    PrintJob.Prn.Write(": ");
+    surface.SetFontName("Times New Roman");
+}

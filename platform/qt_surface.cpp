@@ -1,0 +1,147 @@
+#include "platform/qt_surface.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QPageSize>
+
+#include "platform/errors.h"
+#include "platform/print_error_codes.h"
+#include "platform/printer_fonts.h"
+#include "platform/windows1252.h"
+
+namespace {
+
+// Control characters have no glyph of their own, and a run would underline
+// the glyphs' natural advances rather than the places they were given:
+// drawText decides how these look.
+bool NeedsDrawText(const SurfaceFont& font, const QString& text) {
+    if ((font.style & StyleUnderline) != 0)
+        return true;
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+}  // namespace
+
+QtPrinterSurface::QtPrinterSurface(PaperSize paper) : paper_(paper), fonts_(printer_) {
+    SetUpDevice();
+}
+
+QtPrinterSurface::~QtPrinterSurface() {
+    // Destinations finish in their own destructors; this only keeps a painter
+    // from outliving its printer.
+    if (painter_.isActive())
+        painter_.end();
+}
+
+void QtPrinterSurface::SetUpDevice() {
+    printer_.setPageSize(
+        QPageSize(paper_ == PaperSize::Letter ? QPageSize::Letter : QPageSize::A4));
+    printer_.setPageOrientation(QPageLayout::Portrait);
+    // Without full page the origin moves by the margins and x = 2400 falls off A4.
+    printer_.setFullPage(true);
+    printer_.setResolution(DeviceUnitsPerInch);
+    fonts_.Clear();
+}
+
+const FontCache::Entry& QtPrinterSurface::Current() {
+    return fonts_.Get(font_);
+}
+
+void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
+    RequirePrinting();
+    if (text.empty())
+        return;
+    const QString decoded = DecodeWindows1252(text);
+    const FontCache::Entry& font = Current();
+    if (!glyphRuns_ || NeedsDrawText(font_, decoded)) {
+        FlushText();
+        painter_.setFont(font.font);
+        // QPainter draws at the baseline; the surface's position is the top left.
+        painter_.drawText(QPoint(x, y + font.metrics.ascent()), decoded);
+        return;
+    }
+    if (!pending_.Joins(font_, y))
+        FlushText();
+    pending_.Add(font, x, y, decoded);
+}
+
+int QtPrinterSurface::TextWidth(const std::string& text) {
+    return Current().metrics.horizontalAdvance(DecodeWindows1252(text));
+}
+
+int QtPrinterSurface::TextHeight(const std::string&) {
+    return Current().metrics.height();
+}
+
+int QtPrinterSurface::AverageCharWidth() {
+    return Current().metrics.averageCharWidth();
+}
+
+void QtPrinterSurface::Rectangle(int x1, int y1, int x2, int y2) {
+    RequirePrinting();
+    FlushText();
+    const int left = std::min(x1, x2);
+    const int top = std::min(y1, y2);
+    const int width = std::abs(x2 - x1);
+    const int height = std::abs(y2 - y1);
+    if (width == 0 || height == 0)
+        return;
+    painter_.save();
+    painter_.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    // Outline only: a filled box would blank out what a heading line already
+    // shows before its procedure word ("class procedure ...").
+    painter_.setBrush(Qt::NoBrush);
+    // A one-unit outline of QRect(left, top, w - 1, h - 1) covers the units
+    // from left to left + w - 1.
+    painter_.drawRect(QRect(left, top, width - 1, height - 1));
+    painter_.restore();
+}
+
+void QtPrinterSurface::NewPage() {
+    RequirePrinting();
+    FlushText();
+    if (!printer_.newPage())
+        RaiseIOError(DeviceWriteFault);
+}
+
+int QtPrinterSurface::PageWidth() const {
+    return printer_.width();
+}
+
+int QtPrinterSurface::PageHeight() const {
+    return printer_.height();
+}
+
+void QtPrinterSurface::StartPainting() {
+    if (!painter_.begin(&printer_))
+        RaiseIOError(DeviceWriteFault);
+}
+
+bool QtPrinterSurface::StopPainting() {
+    if (!painter_.isActive())
+        return true;
+    FlushText();
+    return painter_.end();
+}
+
+void QtPrinterSurface::FlushText() {
+    if (pending_.Empty())
+        return;
+    pending_.DrawAndClear(painter_);
+}
+
+void QtPrinterSurface::RequirePrinting() const {
+    if (!printing_ || !painter_.isActive())
+        RaiseIOError(FileNotOpen);
+}
+
+std::unique_ptr<QtPrinterSurface> MakeChosenPrinterSurface(const QPrinter& chosen) {
+    const PaperSize paper = chosen.pageLayout().pageSize().id() == QPageSize::Letter
+                                ? PaperSize::Letter
+                                : PaperSize::A4;
+    if (!chosen.outputFileName().isEmpty())
+        return MakePdfFileSurface(chosen.outputFileName().toStdString(), paper);
+    return MakeCupsQueueSurface(chosen.printerName().toStdString(), paper);
+}

@@ -1,0 +1,187 @@
+#include "engine/file_loading.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+#include "engine/print_job.h"
+#include "platform/errors.h"
+#include "platform/file_names.h"
+#include "tests/support/print_fixture.h"
+
+namespace {
+
+class LoadSourceFileTest : public ::testing::Test {
+  protected:
+    // Writes a file in the private folder and names it as the file to load.
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const QString path = dir.filePath(QString::fromStdString(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        const std::string fileName = path.toStdString();
+        PrintJob.FileName = fileName;
+        PrintJob.HeaderTitle = name;
+        return fileName;
+    }
+
+    // The error message of a load, or "" when it succeeded.
+    std::string LoadError() {
+        try {
+            LoadSourceFile(f.form);
+        } catch (const PlatformError& error) {
+            return error.what();
+        }
+        return "";
+    }
+
+    QTemporaryDir dir;
+    PrintFixture f;
+};
+
+TEST_F(LoadSourceFileTest, LoadsUpTo32758BytesAndRefusesOneMore) {
+    const std::string fits(MaxSourceFileSize, 'a');
+    Write("fits.pas", fits);
+    EXPECT_EQ(LoadError(), "");
+    EXPECT_EQ(PrintJob.LineCount, 1);
+
+    f.SetLines({"left over"});
+    Write("toolarge.pas", fits + "a");
+    EXPECT_EQ(LoadError(), "Text greater than 32K");
+    // The refusal comes after the status line was set and the buffer cleared.
+    EXPECT_EQ(f.form.memo1.Count(), 0);
+    EXPECT_EQ(f.form.Edit1->text(), "toolarge.pas");
+}
+
+TEST_F(LoadSourceFileTest, MissingFileIsNamedAsWritten) {
+    PrintJob.FileName = "nowhere\\UNIT9.PAS";
+    PrintJob.HeaderTitle = "UNIT9.PAS";
+    EXPECT_EQ(LoadError(), "Cannot open file nowhere\\UNIT9.PAS");
+    EXPECT_EQ(f.form.Edit1->text(), "UNIT9.PAS");
+}
+
+TEST_F(LoadSourceFileTest, SplitsLinesAndCutsThemAt255) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"breaks", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+        {"final break", "a\r\n", {"a"}},
+        {"blank lines", "\n\r\n\rx\n\n", {"", "", "", "x", ""}},
+        {"long", std::string(300, 'x') + "\r\nend.", {std::string(255, 'x'), "end."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("lines.pas", c.bytes);
+        ASSERT_EQ(LoadError(), "");
+        std::vector<std::string> read;
+        for (int i = 0; i < f.form.memo1.Count(); ++i)
+            read.push_back(f.form.memo1.Line(i));
+        EXPECT_EQ(read, c.lines);
+        EXPECT_EQ(PrintJob.LineCount, static_cast<int32_t>(c.lines.size()));
+    }
+}
+
+TEST_F(LoadSourceFileTest, EmptyFileShowsNoLinesAndNoPages) {
+    Write("empty.pas", "");
+    f.form.Label5->setText("9");
+    f.form.Label6->setText("9");
+    ASSERT_EQ(LoadError(), "");
+    EXPECT_EQ(PrintJob.LineCount, 0);
+    EXPECT_EQ(PrintJob.TotalPages, 0);
+    EXPECT_EQ(f.form.Label5->text(), "0");
+    EXPECT_EQ(f.form.Label6->text(), "0");
+}
+
+TEST_F(LoadSourceFileTest, StartsTheFileCountersAndLeavesTheRendererAlone) {
+    const std::string name = Write("unit1.pas", std::string(58, '\n'));
+    QFile file(QString::fromStdString(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QDateTime changed(QDate(1995, 4, 3), QTime(10, 11, 12));
+    ASSERT_TRUE(file.setFileTime(changed, QFileDevice::FileModificationTime));
+    file.close();
+    PrintJob.PageNo = 4;
+    PrintJob.LineOnPage = 20;
+    PrintJob.ProcHeading = true;
+    PrintJob.InImplementation = true;
+    PrintJob.TextStyle = 1;
+    PrintJob.InString = true;
+    f.form.Gauge1->setValue(40);
+    f.form.ListBox3.Add("3 - procedure A;");
+
+    ASSERT_EQ(LoadError(), "");
+    EXPECT_EQ(PrintJob.FileDate, DateTimeText(changed));
+    EXPECT_EQ(PrintJob.LineCount, 58);
+    EXPECT_EQ(PrintJob.TotalPages, 2);
+    EXPECT_EQ(f.form.Label5->text(), "2");
+    EXPECT_EQ(f.form.Label6->text(), "58");
+    EXPECT_EQ(PrintJob.PageNo, 1);
+    EXPECT_EQ(PrintJob.LineOnPage, 1);
+    EXPECT_FALSE(PrintJob.ProcHeading);
+    EXPECT_FALSE(PrintJob.InImplementation);
+    EXPECT_EQ(PrintJob.TextStyle, 1);
+    EXPECT_TRUE(PrintJob.InString);
+    EXPECT_EQ(f.form.Gauge1->value(), 40);
+    EXPECT_EQ(f.form.ListBox3.Count(), 1);
+}
+
+TEST_F(LoadSourceFileTest, ResolvesAnOldStyleNameButShowsTheTitleAsGiven) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Sub"));
+    Write("Sub/Unit1.pas", "unit Unit1;\r\n");
+    PrintJob.FileName = (dir.path() + "\\SUB\\UNIT1.PAS").toStdString();
+    PrintJob.HeaderTitle = "SUB\\UNIT1.PAS";
+    ASSERT_EQ(LoadError(), "");
+    EXPECT_EQ(f.form.memo1.Line(0), "unit Unit1;");
+    EXPECT_EQ(f.form.Edit1->text(), "SUB\\UNIT1.PAS");
+}
+
+TEST(CountUnitPages, RoundsUpTo57LinePages) {
+    const struct {
+        int32_t lines;
+        int16_t pages;
+    } cases[] = {{0, 0}, {1, 1}, {57, 1}, {58, 2}, {114, 2}, {115, 3}, {32758, 575}};
+    PrintFixture f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        PrintJob.LineCount = c.lines;
+        PrintJob.TotalPages = -1;
+        CountUnitPages(f.form);
+        EXPECT_EQ(PrintJob.TotalPages, c.pages);
+    }
+}
+
+TEST(PrinterChannel, HidesTheOptionsPanelExactlyWhileTheDocumentIsOpen) {
+    PrintFixture f;
+    PrintJob.HeaderTitle = "unit1.pas";
+    ASSERT_FALSE(f.form.Panel1->isHidden());
+    OpenPrinterChannel(f.form);
+    EXPECT_TRUE(f.form.Panel1->isHidden());
+    EXPECT_TRUE(PrintJob.Prn.IsOpen());
+    ASSERT_EQ(f.surface.ops.size(), 1u);
+    EXPECT_EQ(f.surface.ops[0].kind, SurfaceOp::BeginDoc);
+    EXPECT_EQ(f.surface.ops[0].text, "unit1.pas");
+
+    ClosePrinterChannel(f.form);
+    EXPECT_FALSE(f.form.Panel1->isHidden());
+    EXPECT_FALSE(PrintJob.Prn.IsOpen());
+    EXPECT_EQ(f.surface.ops.back().kind, SurfaceOp::EndDoc);
+}
+
+TEST(PrinterChannel, OpeningTwiceIsRefused) {
+    PrintFixture f;
+    OpenPrinterChannel(f.form);
+    try {
+        OpenPrinterChannel(f.form);
+        ADD_FAILURE() << "a second document was begun";
+    } catch (const PlatformError& error) {
+        EXPECT_STREQ(error.what(), "Printing in progress");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "engine/page_frame.h"
+
+#include <gtest/gtest.h>
+#include <QDateTime>
+#include <QLabel>
+
+#include "engine/file_loading.h"
+#include "engine/print_job.h"
+#include "platform/file_names.h"
+#include "tests/support/print_fixture.h"
+
+namespace {
+
+const SurfaceFont HeaderFont{"Times New Roman", 8, StyleItalic};
+const SurfaceFont BodyFont{"Times New Roman", 10, 0};
+
+void SetUpFile(const std::string& title) {
+    PrintJob.HeaderTitle = title;
+    PrintJob.FileDate = "03.04.1995 10:11:12";
+    PrintJob.PageNo = 3;
+    PrintJob.TotalPages = 7;
+    PrintJob.RunningPage = 12;
+}
+
+// Reports a chosen width for the page header, the real one for everything else.
+class HeaderWidthSurface : public RecordingSurface {
+  public:
+    explicit HeaderWidthSurface(int headerWidth) : headerWidth_(headerWidth) {}
+    int TextWidth(const std::string& text) override {
+        if (text.rfind("[UNIT PAGE", 0) == 0)
+            return headerWidth_;
+        return RecordingSurface::TextWidth(text);
+    }
+
+  private:
+    int headerWidth_;
+};
+
+TEST(PageHeader, CentresTheHeaderOverTheBandTruncatingTowardZero) {
+    const struct {
+        int width;
+        int x;
+    } cases[] = {{0, 1350}, {2100, 300}, {2101, 300}, {2102, 299},
+                 {2701, 0}, {2702, -1},  {2704, -2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        PrintFixture f;
+        auto surface = std::make_unique<HeaderWidthSurface>(c.width);
+        HeaderWidthSurface& recorded = *surface;
+        f.form.Printer = std::move(surface);
+        SetUpFile("unit1.pas");
+        PrintPageHeader(f.form);
+        ASSERT_FALSE(recorded.ops.empty());
+        EXPECT_EQ(recorded.ops[0].text.substr(0, 10), "[UNIT PAGE");
+        EXPECT_EQ(recorded.ops[0].x, c.x);
+    }
+}
+
+TEST(PageHeader, HeaderIsUpperCasedAndShowsTheRunningPageBeforeItsIncrement) {
+    PrintFixture f;
+    SetUpFile("c:\\proj\\caf\xe9.pas");
+    PrintPageHeader(f.form);
+    ASSERT_GE(f.surface.ops.size(), 2u);
+    const SurfaceOp& header = f.surface.ops[0];
+    // Only a to z change case: the Windows-1252 e-acute stays.
+    EXPECT_EQ(
+        header.text,
+        "[UNIT PAGE 3 OF 7] [C:\\PROJ\\CAF\xe9.PAS - 03.04.1995 10:11:12] [RUNNING PAGE #12]");
+    EXPECT_EQ(PrintJob.HeaderLine, header.text);
+    EXPECT_EQ(header.y, 25);
+    EXPECT_EQ(header.font, HeaderFont);
+    EXPECT_EQ(PrintJob.RunningPage, 13);
+    EXPECT_EQ(f.form.Label7->text(), "3");
+
+    PrintPageHeader(f.form);
+    EXPECT_NE(PrintJob.HeaderLine.find("[RUNNING PAGE #13]"), std::string::npos);
+    EXPECT_EQ(PrintJob.RunningPage, 14);
+}
+
+TEST(PageHeader, CutsALongHeaderAt255) {
+    PrintFixture f;
+    SetUpFile(std::string(300, 'a'));
+    PrintPageHeader(f.form);
+    EXPECT_EQ(PrintJob.HeaderLine, "[UNIT PAGE 3 OF 7] [" + std::string(235, 'A'));
+    EXPECT_EQ(f.surface.ops[0].text, PrintJob.HeaderLine);
+}
+
+TEST(PageHeader, FooterEndsAt2380WithTheTimeOfPrinting) {
+    PrintFixture f;
+    SetUpFile("unit1.pas");
+    const std::string before = DateTimeText(QDateTime::currentDateTime());
+    PrintPageHeader(f.form);
+    const std::string after = DateTimeText(QDateTime::currentDateTime());
+    ASSERT_GE(f.surface.ops.size(), 2u);
+    const SurfaceOp& footer = f.surface.ops[1];
+    EXPECT_TRUE(footer.text == "[QOR 16bit Version 2.0] [" + before + "]" ||
+                footer.text == "[QOR 16bit Version 2.0] [" + after + "]")
+        << footer.text;
+    EXPECT_EQ(PrintJob.FooterLine, footer.text);
+    EXPECT_EQ(footer.y, 3080);
+    EXPECT_EQ(footer.font, HeaderFont);
+    RecordingSurface measure;
+    measure.SetFontStyle(StyleItalic);
+    measure.SetFontSize(8);
+    EXPECT_EQ(footer.x + measure.TextWidth(footer.text), 2380);
+}
+
+TEST(PageHeader, CanvasModeDrawsTheFrameAndLeavesTheBodyFont) {
+    PrintFixture f;
+    SetUpFile("unit1.pas");
+    f.surface.SetFontStyle(StyleBold);
+    f.surface.SetFontName("Courier");
+    PrintPageHeader(f.form);
+    ASSERT_EQ(f.surface.ops.size(), 3u);
+    const SurfaceOp& frame = f.surface.ops[2];
+    EXPECT_EQ(frame.kind, SurfaceOp::Rect);
+    EXPECT_EQ(frame.x, 300);
+    EXPECT_EQ(frame.y, 75);
+    EXPECT_EQ(frame.x2, 2400);
+    EXPECT_EQ(frame.y2, 3075);
+    EXPECT_EQ(f.surface.Font(), BodyFont);
+    EXPECT_EQ(PrintJob.CurY, 46 + 52);
+    EXPECT_EQ(PrintJob.PageLines, 57);
+}
+
+TEST(PageHeader, TextModeWritesTwoBlankChannelLinesInsteadOfTheFrame) {
+    PrintFixture f;
+    f.SetCanvasMode(false);
+    SetUpFile("unit1.pas");
+    OpenPrinterChannel(f.form);
+    PrintPageHeader(f.form);
+    EXPECT_EQ(f.surface.Count(SurfaceOp::Rect), 0);
+    // Header and footer are placed on the surface as in canvas mode.
+    ASSERT_EQ(f.surface.Texts().size(), 2u);
+    EXPECT_EQ(f.surface.ops[1].y, 25);
+    EXPECT_EQ(f.surface.ops[2].y, 3080);
+    EXPECT_EQ(PrintJob.Prn.X(), 0);
+    EXPECT_EQ(PrintJob.Prn.Y(), 2 * 46);
+    EXPECT_EQ(f.surface.Font(), BodyFont);
+    EXPECT_EQ(PrintJob.CurY, 98);
+    ClosePrinterChannel(f.form);
+}
+
+TEST(StartNewPage, EjectsOnTheSurfaceOrWithAFormFeed) {
+    for (const bool canvas : {true, false}) {
+        SCOPED_TRACE(canvas ? "canvas" : "text");
+        PrintFixture f;
+        f.SetCanvasMode(canvas);
+        PrintJob.HeaderTitle = "unit1.pas";
+        OpenPrinterChannel(f.form);
+        PrintJob.Prn.Write("x");
+        PrintJob.Prn.WriteLn();
+        StartNewPage(f.form);
+        EXPECT_EQ(f.surface.Count(SurfaceOp::NewPage), 1);
+        if (!canvas) {
+            EXPECT_EQ(PrintJob.Prn.X(), 0);
+            EXPECT_EQ(PrintJob.Prn.Y(), 0);
+        }
+        ClosePrinterChannel(f.form);
+    }
+}
+
+}  // namespace

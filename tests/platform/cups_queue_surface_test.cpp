@@ -1,0 +1,220 @@
+// Printing through a real CUPS scheduler. scripts/cups-test-env starts one
+// and writes the variables these tests need; without them they are skipped.
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include "platform/errors.h"
+#include "platform/qt_surface.h"
+#include "tests/support/pdf_tools.h"
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const PlatformError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+// A title no earlier run of the tests has used on the same scheduler.
+std::string UniqueTitle(const std::string& base) {
+    static int serial = 0;
+    return base + " " + std::to_string(QCoreApplication::applicationPid()) + "-" +
+           std::to_string(QDateTime::currentMSecsSinceEpoch()) + "-" + std::to_string(++serial);
+}
+
+struct Job {
+    int id = 0;
+    ipp_jstate_t state = IPP_JSTATE_PENDING;
+};
+
+std::optional<Job> FindJob(const std::string& queue, const std::string& title) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    std::optional<Job> found;
+    for (int i = 0; i < count; ++i)
+        if (title == jobs[i].title)
+            found = Job{jobs[i].id, jobs[i].state};
+    cupsFreeJobs(count, jobs);
+    return found;
+}
+
+// Waits for the scheduler to finish the job with this title; its file then
+// lies in the job folder. A generous limit only keeps a lost job from
+// hanging the run.
+std::optional<Job> WaitForFinishedJob(const std::string& queue, const std::string& title) {
+    for (int i = 0; i < 1200; ++i) {
+        const std::optional<Job> job = FindJob(queue, title);
+        if (job && job->state >= IPP_JSTATE_CANCELED)
+            return job;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return FindJob(queue, title);
+}
+
+class CupsQueueSurfaceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        queue = Env("QOR_TEST_QUEUE");
+        rejecting = Env("QOR_REJECTING_QUEUE");
+        stopped = Env("QOR_STOPPED_QUEUE");
+        jobDir = Env("QOR_JOB_DIR");
+        if (queue.empty() || rejecting.empty() || stopped.empty() || jobDir.empty())
+            GTEST_SKIP() << "no CUPS test scheduler: run `scripts/cups-test-env start DIR` as "
+                            "root and `source DIR/env` first";
+    }
+
+    // Prints one document with the given lines and returns the finished job.
+    std::optional<Job> PrintDocument(QtPrinterSurface& surface, const std::string& title,
+                                     const std::string& text) {
+        surface.BeginDoc(title);
+        surface.TextOut(325, 100, text);
+        surface.EndDoc();
+        return WaitForFinishedJob(queue, title);
+    }
+
+    std::string JobFile(const Job& job) const {
+        return jobDir + "/" + std::to_string(job.id) + ".pdf";
+    }
+
+    std::string queue, rejecting, stopped, jobDir;
+};
+
+TEST_F(CupsQueueSurfaceTest, EachDocumentIsAJobNamedAfterItsTitle) {
+    auto surface = MakeCupsQueueSurface(queue);
+    const std::string first = UniqueTitle("UNIT1.PAS");
+    const std::string second = UniqueTitle("UNIT1.PAS summary");
+    const std::optional<Job> a = PrintDocument(*surface, first, "first document through CUPS");
+    const std::optional<Job> b = PrintDocument(*surface, second, "second document through CUPS");
+    ASSERT_TRUE(a.has_value()) << "no job named " << first;
+    ASSERT_TRUE(b.has_value()) << "no job named " << second;
+    EXPECT_NE(a->id, b->id);
+    EXPECT_EQ(a->state, IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(b->state, IPP_JSTATE_COMPLETED);
+    EXPECT_NE(PdfText(JobFile(*a)).find("first document through CUPS"), std::string::npos);
+    EXPECT_NE(PdfText(JobFile(*b)).find("second document through CUPS"), std::string::npos);
+    EXPECT_EQ(PdfText(JobFile(*b)).find("first document"), std::string::npos);
+    // Only pdftopdf touches the job, so the fonts Qt embedded are still there.
+    bool embedded = false;
+    for (const PdfFont& font : PdfFonts(JobFile(*a)))
+        embedded = embedded || (font.name == "LiberationSerif" && font.embedded);
+    EXPECT_TRUE(embedded);
+}
+
+TEST_F(CupsQueueSurfaceTest, JobsHaveThePaperAndUnitsOfTheSurface) {
+    struct Case {
+        PaperSize paper;
+        int width;
+        int height;
+        const char* pdfSize;
+    };
+    const Case cases[] = {{PaperSize::A4, 2479, 3508, "595 x 842 pts"},
+                          {PaperSize::Letter, 2550, 3300, "612 x 792 pts"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pdfSize);
+        auto surface = MakeCupsQueueSurface(queue, c.paper);
+        const std::string title = UniqueTitle("PAPER.PAS");
+        surface->BeginDoc(title);
+        EXPECT_EQ(surface->PageWidth(), c.width);
+        EXPECT_EQ(surface->PageHeight(), c.height);
+        surface->SetFontName("Times New Roman");
+        surface->SetFontSize(10);
+        EXPECT_EQ(surface->TextHeight("0"), 46);
+        EXPECT_EQ(surface->TextWidth("0"), 21);
+        surface->TextOut(325, 100, "paper");
+        surface->EndDoc();
+        const std::optional<Job> job = WaitForFinishedJob(queue, title);
+        ASSERT_TRUE(job.has_value());
+        EXPECT_NE(RunTool("pdfinfo", {JobFile(*job)}).output.find(c.pdfSize), std::string::npos);
+    }
+}
+
+TEST_F(CupsQueueSurfaceTest, JobOfAFailedCommandGoesOutWithWhatWasDrawn) {
+    const std::string title = UniqueTitle("UNIT2.PAS");
+    {
+        auto surface = MakeCupsQueueSurface(queue);
+        surface->BeginDoc(title);
+        surface->TextOut(325, 100, "drawn before the failure");
+    }
+    const std::optional<Job> job = WaitForFinishedJob(queue, title);
+    ASSERT_TRUE(job.has_value());
+    EXPECT_NE(PdfText(JobFile(*job)).find("drawn before the failure"), std::string::npos);
+}
+
+TEST_F(CupsQueueSurfaceTest, EmptyNameIsTheDefaultDestination) {
+    const std::string saved = Env("PRINTER");
+    setenv("PRINTER", queue.c_str(), 1);
+    auto surface = MakeCupsQueueSurface("");
+    const std::string title = UniqueTitle("DEFAULT.PAS");
+    const std::optional<Job> job = PrintDocument(*surface, title, "to the default destination");
+    if (saved.empty()) {
+        unsetenv("PRINTER");
+    } else {
+        setenv("PRINTER", saved.c_str(), 1);
+    }
+    ASSERT_TRUE(job.has_value());
+    EXPECT_NE(PdfText(JobFile(*job)).find("to the default destination"), std::string::npos);
+}
+
+TEST_F(CupsQueueSurfaceTest, QueuesThatWouldLoseTheJobAreIOErrors) {
+    struct Case {
+        std::string what;
+        std::string queue;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a queue that rejects jobs", rejecting, "I/O error 160"},
+        {"a stopped queue", stopped, "I/O error 160"},
+        {"a queue that does not exist", "qor_no_such_queue", "I/O error 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto surface = MakeCupsQueueSurface(c.queue);
+        const std::string title = UniqueTitle("LOST.PAS");
+        EXPECT_EQ(ErrorOf([&] { surface->BeginDoc(title); }), c.message);
+        EXPECT_FALSE(surface->Printing());
+        surface.reset();
+        // Nothing reached the working queue instead.
+        EXPECT_FALSE(FindJob(queue, title).has_value());
+    }
+}
+
+TEST_F(CupsQueueSurfaceTest, SecondDocumentWhileOneIsOpenIsRefused) {
+    auto surface = MakeCupsQueueSurface(queue);
+    const std::string title = UniqueTitle("OPEN.PAS");
+    surface->BeginDoc(title);
+    EXPECT_EQ(ErrorOf([&] { surface->BeginDoc("another"); }), "Printing in progress");
+    surface->EndDoc();
+    EXPECT_TRUE(WaitForFinishedJob(queue, title).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// Needs no scheduler: it points libcups at one that is not there.
+TEST(CupsQueueSurfaceNoScheduler, UnreachableSchedulerIsAnIOError) {
+    cupsSetServer("/nonexistent/qor16-test/cups.sock");
+    auto surface = MakeCupsQueueSurface("qor_test");
+    const std::string error = ErrorOf([&] { surface->BeginDoc("UNIT1.PAS"); });
+    cupsSetServer(nullptr);
+    EXPECT_EQ(error, "I/O error 152");
+    EXPECT_FALSE(surface->Printing());
+}
+
+}  // namespace

@@ -1,0 +1,396 @@
+#include "platform/qt_surface.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "engine/text_channel.h"
+#include "platform/errors.h"
+#include "tests/support/pdf_tools.h"
+#include "tests/support/recording_surface.h"
+
+namespace {
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const PlatformError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+bool HasFont(const std::vector<PdfFont>& fonts, const std::string& name) {
+    for (const PdfFont& f : fonts)
+        if (f.name == name && f.embedded)
+            return true;
+    return false;
+}
+
+void SetFont(PrinterSurface& surface, const char* name, int size, int style) {
+    surface.SetFontName(name);
+    surface.SetFontSize(size);
+    surface.SetFontStyle(style);
+}
+
+// Draws a text one character at a time, each where the one before it ended,
+// as the canvas-mode renderer does; returns the x after it.
+int DrawByCharacter(PrinterSurface& surface, int x, int y, const std::string& text) {
+    for (const char c : text) {
+        const std::string one(1, c);
+        surface.TextOut(x, y, one);
+        x += surface.TextWidth(one);
+    }
+    return x;
+}
+
+class QtPrinterSurfaceTest : public ::testing::Test {
+  protected:
+    std::string PdfPath(const char* name) const { return dir.filePath(name).toStdString(); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(QtPrinterSurfaceTest, PagesAreMeasuredIn300UnitsPerInchFromThePaperCorner) {
+    struct Case {
+        PaperSize paper;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{PaperSize::A4, 2479, 3508}, {PaperSize::Letter, 2550, 3300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        auto surface = MakePdfFileSurface(PdfPath("size.pdf"), c.paper);
+        EXPECT_EQ(surface->PageWidth(), c.width);
+        EXPECT_EQ(surface->PageHeight(), c.height);
+        surface->BeginDoc("size");
+        EXPECT_EQ(surface->PageWidth(), c.width);
+        EXPECT_EQ(surface->PageHeight(), c.height);
+    }
+}
+
+// Every layout test measures with the recording surface; the printed page
+// must measure the same.
+TEST_F(QtPrinterSurfaceTest, MeasuresLikeTheRecordingSurface) {
+    struct Case {
+        const char* font;
+        int size;
+        int style;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Times New Roman", 10, 0, "0"},
+        {"Times New Roman", 10, StyleBold, "begin Writeln('x');"},
+        {"Times New Roman", 10, StyleItalic, "{ comment \xE9\x80 }"},
+        {"Times New Roman", 8, StyleItalic, "[UNIT PAGE 1 OF 2]"},
+        {"Courier", 10, 0, "      123: "},
+        {"Times New Roman", 10, StyleUnderline, "procedure TForm1.Button1Click;"},
+    };
+    auto surface = MakePdfFileSurface(PdfPath("measure.pdf"));
+    RecordingSurface recording;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetFont(*surface, c.font, c.size, c.style);
+        SetFont(recording, c.font, c.size, c.style);
+        EXPECT_EQ(surface->TextWidth(c.text), recording.TextWidth(c.text));
+        EXPECT_EQ(surface->TextHeight(c.text), recording.TextHeight(c.text));
+        EXPECT_EQ(surface->AverageCharWidth(), recording.AverageCharWidth());
+    }
+    SetFont(*surface, "Times New Roman", 10, 0);
+    EXPECT_EQ(surface->TextHeight("0"), 46);
+    EXPECT_EQ(surface->TextWidth("0"), 21);
+}
+
+TEST_F(QtPrinterSurfaceTest, PdfHoldsTheTextInEmbeddedLiberationFonts) {
+    const std::string path = PdfPath("unit.pdf");
+    {
+        auto surface = MakePdfFileSurface(path);
+        surface->BeginDoc("UNIT1.PAS");
+        SetFont(*surface, "Times New Roman", 8, StyleItalic);
+        surface->TextOut(800, 25, "[UNIT PAGE 1 OF 1] [UNIT1.PAS]");
+        SetFont(*surface, "Times New Roman", 10, StyleBold);
+        int x = DrawByCharacter(*surface, 325, 100, "procedure");
+        SetFont(*surface, "Times New Roman", 10, 0);
+        x = DrawByCharacter(*surface, x, 100, " TForm1.Print;");
+        SetFont(*surface, "Times New Roman", 10, StyleItalic);
+        DrawByCharacter(*surface, x, 100, " { prints }");
+        SetFont(*surface, "Times New Roman", 10, 0);
+        surface->TextOut(325, 152, "Writeln(Total);");
+        surface->EndDoc();
+        surface->Finish();
+    }
+    const std::string text = PdfText(path);
+    EXPECT_NE(text.find("[UNIT PAGE 1 OF 1] [UNIT1.PAS]"), std::string::npos) << text;
+    EXPECT_NE(text.find("procedure TForm1.Print; { prints }"), std::string::npos) << text;
+    EXPECT_NE(text.find("Writeln(Total);"), std::string::npos) << text;
+
+    const std::vector<PdfFont> fonts = PdfFonts(path);
+    EXPECT_TRUE(HasFont(fonts, "LiberationSerif"));
+    EXPECT_TRUE(HasFont(fonts, "LiberationSerif-Bold"));
+    EXPECT_TRUE(HasFont(fonts, "LiberationSerif-Italic"));
+}
+
+TEST_F(QtPrinterSurfaceTest, DocumentsOfOneCommandArePagesOfOneFile) {
+    const std::string path = PdfPath("project.pdf");
+    {
+        auto surface = MakePdfFileSurface(path);
+        surface->BeginDoc("PROJECT1.DPR");
+        surface->TextOut(325, 100, "first page of the project");
+        surface->NewPage();
+        surface->TextOut(325, 100, "second page of the project");
+        surface->EndDoc();
+        EXPECT_FALSE(surface->Printing());
+        surface->BeginDoc("UNIT1.PAS");
+        EXPECT_TRUE(surface->Printing());
+        surface->TextOut(325, 100, "the unit on a page of its own");
+        surface->EndDoc();
+        surface->Finish();
+    }
+    ASSERT_EQ(PdfPageCount(path), 3);
+    EXPECT_NE(PdfText(path, 1).find("first page of the project"), std::string::npos);
+    EXPECT_NE(PdfText(path, 2).find("second page of the project"), std::string::npos);
+    EXPECT_NE(PdfText(path, 3).find("the unit on a page of its own"), std::string::npos);
+}
+
+TEST_F(QtPrinterSurfaceTest, FailedCommandStillLeavesACompletePdf) {
+    const std::string path = PdfPath("failed.pdf");
+    try {
+        auto surface = MakePdfFileSurface(path);
+        surface->BeginDoc("UNIT1.PAS");
+        surface->TextOut(325, 100, "printed before the failure");
+        surface->NewPage();
+        surface->TextOut(325, 100, "second page");
+        throw PlatformError("Cannot open file UNIT2.PAS");
+    } catch (const PlatformError&) {
+    }
+    ASSERT_EQ(PdfPageCount(path), 2);
+    EXPECT_NE(PdfText(path, 1).find("printed before the failure"), std::string::npos);
+    EXPECT_NE(PdfText(path, 2).find("second page"), std::string::npos);
+}
+
+// Text mode: the channel lays the lines out and the surface ends the
+// document when the channel closes.
+TEST_F(QtPrinterSurfaceTest, TextChannelPrintsThroughThePdfSurface) {
+    const std::string path = PdfPath("channel.pdf");
+    {
+        auto surface = MakePdfFileSurface(path);
+        TextChannel prn;
+        prn.Assign(surface.get());
+        prn.Rewrite("README.TXT");
+        prn.Write("first line\tafter a tab");
+        prn.WriteLn();
+        prn.Write("second line\fon the next page");
+        prn.Close();
+        EXPECT_FALSE(surface->Printing());
+        surface->Finish();
+    }
+    ASSERT_EQ(PdfPageCount(path), 2);
+    const std::string first = PdfText(path, 1);
+    EXPECT_NE(first.find("first line"), std::string::npos) << first;
+    EXPECT_NE(first.find("after a tab"), std::string::npos) << first;
+    EXPECT_NE(first.find("second line"), std::string::npos) << first;
+    EXPECT_NE(PdfText(path, 2).find("on the next page"), std::string::npos);
+}
+
+TEST_F(QtPrinterSurfaceTest, RefusesWhatNoOpenDocumentAllows) {
+    struct Case {
+        const char* what;
+        std::function<void(QtPrinterSurface&)> action;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a document while one is open",
+         [](QtPrinterSurface& s) {
+             s.BeginDoc("a");
+             s.BeginDoc("b");
+         },
+         "Printing in progress"},
+        {"text before the document", [](QtPrinterSurface& s) { s.TextOut(0, 0, "x"); },
+         "I/O error 103"},
+        {"a rectangle after the document",
+         [](QtPrinterSurface& s) {
+             s.BeginDoc("a");
+             s.EndDoc();
+             s.Rectangle(0, 0, 10, 10);
+         },
+         "I/O error 103"},
+        {"a new page before the document", [](QtPrinterSurface& s) { s.NewPage(); },
+         "I/O error 103"},
+        {"a document after the file was finished",
+         [](QtPrinterSurface& s) {
+             s.BeginDoc("a");
+             s.EndDoc();
+             s.Finish();
+             s.BeginDoc("b");
+         },
+         "I/O error 103"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto surface = MakePdfFileSurface(PdfPath("refuse.pdf"));
+        EXPECT_EQ(ErrorOf([&] { c.action(*surface); }), c.message);
+    }
+}
+
+TEST_F(QtPrinterSurfaceTest, PrintDialogsFileChoiceGivesAPdfOnItsPaper) {
+    const std::string path = PdfPath("chosen.pdf");
+    {
+        QPrinter chosen;
+        chosen.setOutputFileName(QString::fromStdString(path));
+        chosen.setPageSize(QPageSize(QPageSize::Letter));
+        auto surface = MakeChosenPrinterSurface(chosen);
+        EXPECT_EQ(surface->PageWidth(), 2550);
+        EXPECT_EQ(surface->PageHeight(), 3300);
+        surface->BeginDoc("chosen");
+        surface->TextOut(325, 100, "printed to the chosen file");
+        surface->EndDoc();
+    }
+    EXPECT_NE(PdfText(path).find("printed to the chosen file"), std::string::npos);
+    EXPECT_NE(RunTool("pdfinfo", {path}).output.find("612 x 792 pts"), std::string::npos);
+}
+
+TEST_F(QtPrinterSurfaceTest, UnwritablePdfFileIsAnIOError) {
+    auto surface = MakePdfFileSurface(PdfPath("no/such/folder/out.pdf"));
+    EXPECT_EQ(ErrorOf([&] { surface->BeginDoc("x"); }), "I/O error 160");
+    EXPECT_FALSE(surface->Printing());
+}
+
+// The frame of a page: a one-unit outline whose right and bottom edges stay
+// outside, filled white over what was drawn before it.
+TEST_F(QtPrinterSurfaceTest, RectangleIsOutlinedAndFilledLikeTheOldCanvas) {
+    const std::string path = PdfPath("frame.pdf");
+    {
+        auto surface = MakePdfFileSurface(path);
+        surface->BeginDoc("frame");
+        surface->TextOut(500, 500, "covered by the frame");
+        surface->Rectangle(300, 75, 2400, 3075);
+        surface->TextOut(500, 700, "drawn inside the frame");
+        surface->EndDoc();
+        surface->Finish();
+    }
+    const QImage page = RenderPdfPage(path, 1, 300);
+    ASSERT_GE(page.width(), 2479);
+    const auto ink = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    struct Point {
+        int x, y;
+        bool inked;
+    };
+    const Point points[] = {
+        {299, 1000, false},  {300, 1000, true},  {301, 1000, false},   // left edge
+        {2398, 1000, false}, {2399, 1000, true}, {2400, 1000, false},  // right edge
+        {1000, 74, false},   {1000, 75, true},   {1000, 76, false},    // top edge
+        {1000, 3073, false}, {1000, 3074, true}, {1000, 3075, false},  // bottom edge
+    };
+    for (const Point& p : points) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_EQ(ink(p.x, p.y), p.inked);
+    }
+    const auto inkIn = [&](int top) {
+        int n = 0;
+        for (int y = top; y < top + 46; ++y)
+            for (int x = 500; x < 900; ++x)
+                n += ink(x, y) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(inkIn(500), 0);
+    EXPECT_GT(inkIn(700), 500);
+}
+
+// The page the canvas-mode renderer draws: characters one by one in changing
+// styles, a numbered line, a framed heading, a long line of text.
+void DrawSamplePage(QtPrinterSurface& surface) {
+    surface.BeginDoc("sample");
+    SetFont(surface, "Times New Roman", 8, StyleItalic);
+    surface.TextOut(700, 25, "[UNIT PAGE 1 OF 1] [SAMPLE.PAS - 01/02/2026 10:11:12]");
+    SetFont(surface, "Times New Roman", 10, 0);
+    surface.Rectangle(300, 75, 2400, 3075);
+    struct Piece {
+        int style;
+        const char* text;
+    };
+    const Piece line[] = {{StyleBold, "procedure"},
+                          {0, " TForm1.PrintAll(Sender: "},
+                          {StyleBold, "TObject"},
+                          {0, ");  "},
+                          {StyleItalic, "{ walks every unit }"}};
+    for (int row = 0; row < 57; ++row) {
+        const int y = 98 + 52 * row;
+        SetFont(surface, "Times New Roman", 10, 0);
+        const std::string number = std::to_string(row + 1);
+        surface.TextOut(285 - surface.TextWidth(number), y, number);
+        if (row == 3)
+            surface.Rectangle(320, y - 5, 1500, y + 52);
+        int x = 325;
+        for (const Piece& p : line) {
+            SetFont(surface, "Times New Roman", 10, p.style);
+            x = DrawByCharacter(surface, x, y, p.text);
+        }
+    }
+    SetFont(surface, "Times New Roman", 10, 0);
+    surface.TextOut(325, 3150, "A whole line in one call: fi fl ffi AV To Wa 1234567890 ();");
+    SetFont(surface, "Times New Roman", 10, StyleUnderline);
+    DrawByCharacter(surface, 325, 3200, "procedure TForm1.Underlined;");
+    SetFont(surface, "Courier", 10, 0);
+    surface.TextOut(0, 3250, "      123: Courier line numbers");
+    surface.EndDoc();
+}
+
+// A PDF of `documents` sample pages, drawn with or without glyph runs.
+std::string WriteSamplePdf(const std::string& path, int documents, bool glyphRuns) {
+    auto surface = MakePdfFileSurface(path);
+    surface->SetGlyphRuns(glyphRuns);
+    for (int i = 0; i < documents; ++i)
+        DrawSamplePage(*surface);
+    surface->Finish();
+    return path;
+}
+
+qint64 FileSize(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).size();
+}
+
+// Gathering characters into glyph runs must not move a single glyph: the
+// page looks exactly as with one drawing call per character.
+TEST_F(QtPrinterSurfaceTest, GlyphRunsDrawThePageOfOneCallPerCharacter) {
+    const std::string batched = WriteSamplePdf(PdfPath("batched.pdf"), 1, true);
+    const std::string single = WriteSamplePdf(PdfPath("single.pdf"), 1, false);
+    const QImage a = RenderPdfPage(batched, 1, 300);
+    const QImage b = RenderPdfPage(single, 1, 300);
+    ASSERT_FALSE(a.isNull());
+    ASSERT_EQ(a.size(), b.size());
+    int differing = 0;
+    int inked = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* ra = a.constScanLine(y);
+        const uchar* rb = b.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x) {
+            if (ra[x] < 128)
+                ++inked;
+            if (std::abs(ra[x] - rb[x]) > 64)
+                ++differing;
+        }
+    }
+    EXPECT_GT(inked, 10000);
+    EXPECT_EQ(differing, 0);
+}
+
+// What a second page adds to the file is its drawing alone (the fonts are in
+// already): with glyph runs a small part of one call per character.
+TEST_F(QtPrinterSurfaceTest, GlyphRunsMakeAPageFarSmaller) {
+    const auto pageCost = [&](bool glyphRuns) {
+        return FileSize(WriteSamplePdf(PdfPath("two.pdf"), 2, glyphRuns)) -
+               FileSize(WriteSamplePdf(PdfPath("one.pdf"), 1, glyphRuns));
+    };
+    const qint64 withRuns = pageCost(true);
+    const qint64 perCharacter = pageCost(false);
+    EXPECT_GT(withRuns, 0);
+    EXPECT_LT(withRuns * 3, perCharacter);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "tests/support/pdf_tools.h"
+
+#include <sstream>
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+ToolResult RunTool(const std::string& program, const std::vector<std::string>& arguments) {
+    QStringList args;
+    for (const std::string& a : arguments)
+        args << QString::fromStdString(a);
+    QProcess process;
+    process.start(QString::fromStdString(program), args);
+    if (!process.waitForStarted() || !process.waitForFinished(120000))
+        return {};
+    const bool ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return {ok, process.readAllStandardOutput().toStdString()};
+}
+
+std::string PdfText(const std::string& path, int page) {
+    std::vector<std::string> args;
+    if (page > 0)
+        args = {"-f", std::to_string(page), "-l", std::to_string(page)};
+    args.insert(args.end(), {path, "-"});
+    return RunTool("pdftotext", args).output;
+}
+
+std::vector<PdfFont> PdfFonts(const std::string& path) {
+    const ToolResult result = RunTool("pdffonts", {path});
+    std::vector<PdfFont> fonts;
+    std::istringstream lines(result.output);
+    std::string line;
+    // Two heading lines, then: name type encoding emb sub uni object ID.
+    for (int i = 0; i < 2 && std::getline(lines, line); ++i) {
+    }
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string name, word;
+        fields >> name;
+        PdfFont font;
+        const auto plus = name.find('+');
+        font.name = plus == std::string::npos ? name : name.substr(plus + 1);
+        // Types may be two words ("CID TrueType"); "emb" is the first yes/no.
+        while (fields >> word) {
+            if (word == "yes" || word == "no") {
+                font.embedded = word == "yes";
+                break;
+            }
+        }
+        fonts.push_back(font);
+    }
+    return fonts;
+}
+
+int PdfPageCount(const std::string& path) {
+    const ToolResult result = RunTool("pdfinfo", {path});
+    if (!result.ok)
+        return -1;
+    std::istringstream lines(result.output);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("Pages:", 0) == 0)
+            return std::stoi(line.substr(6));
+    return -1;
+}
+
+QImage RenderPdfPage(const std::string& path, int page, int dpi) {
+    QTemporaryDir dir;
+    const std::string prefix = dir.path().toStdString() + "/page";
+    const ToolResult result =
+        RunTool("pdftoppm", {"-gray", "-png", "-singlefile", "-r", std::to_string(dpi), "-f",
+                             std::to_string(page), "-l", std::to_string(page), path, prefix});
+    if (!result.ok)
+        return {};
+    return QImage(QString::fromStdString(prefix + ".png"))
+        .convertToFormat(QImage::Format_Grayscale8);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Reading printed PDFs back with poppler's command-line tools, as a reader
+// of the output would: its text, its fonts, its pages and how they look.
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+struct PdfFont {
+    std::string name;  // without the subset prefix
+    bool embedded = false;
+};
+
+// Output of a tool run, empty when it failed; `ok` tells which.
+struct ToolResult {
+    bool ok = false;
+    std::string output;
+};
+
+ToolResult RunTool(const std::string& program, const std::vector<std::string>& arguments);
+// Text of the whole file (page 0) or of one page, in reading order.
+std::string PdfText(const std::string& path, int page = 0);
+std::vector<PdfFont> PdfFonts(const std::string& path);
+// Number of pages, or -1 when the file is no readable PDF.
+int PdfPageCount(const std::string& path);
+// One page rendered in grey levels at `dpi`; null when rendering failed.
+QImage RenderPdfPage(const std::string& path, int page, int dpi);
