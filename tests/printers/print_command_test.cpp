@@ -1,0 +1,369 @@
+// The print command: the two dialogs, the reset of the job, the dispatch by
+// the last three characters of the name, and the outcome on the status line.
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "app/event_guard.h"
+#include "engine/short_text.h"
+#include "platform/errors.h"
+#include "tests/printers/printer_test_support.h"
+#include "tests/support/settings_fixture.h"
+
+namespace {
+
+using List = std::vector<std::string>;
+
+// The printer chosen in the dialog: the command owns it and lets go of it at
+// its end, so it passes everything on to a recording the test keeps.
+class ChosenPrinter : public PrinterSurface {
+  public:
+    struct Log {
+        RecordingSurface recording;
+        int finished = 0;
+        int textsBeforeFailure = -1;  // fail the text out after this many; -1 never
+    };
+    explicit ChosenPrinter(Log& log) : log_(log) {}
+
+    void TextOut(int x, int y, const std::string& text) override {
+        if (log_.textsBeforeFailure == 0)
+            RaiseIOError(103);
+        if (log_.textsBeforeFailure > 0)
+            --log_.textsBeforeFailure;
+        Target().TextOut(x, y, text);
+    }
+    int TextWidth(const std::string& text) override { return Target().TextWidth(text); }
+    int TextHeight(const std::string& text) override { return Target().TextHeight(text); }
+    int AverageCharWidth() override { return Target().AverageCharWidth(); }
+    void Rectangle(int x1, int y1, int x2, int y2) override { Target().Rectangle(x1, y1, x2, y2); }
+    void BeginDoc(const std::string& title) override { Target().BeginDoc(title); }
+    void NewPage() override { Target().NewPage(); }
+    void EndDoc() override { Target().EndDoc(); }
+    void Finish() override { ++log_.finished; }
+    bool Printing() const override { return log_.recording.Printing(); }
+    int PageWidth() const override { return log_.recording.PageWidth(); }
+    int PageHeight() const override { return log_.recording.PageHeight(); }
+
+  private:
+    RecordingSurface& Target() {
+        log_.recording.SetFontName(font_.name);
+        log_.recording.SetFontSize(font_.size);
+        log_.recording.SetFontStyle(font_.style);
+        return log_.recording;
+    }
+    Log& log_;
+};
+
+// A window whose two dialogs answer as the test says.
+struct Command {
+    ScratchFolder folder;
+    PrintJobScope job;
+    SettingsFolder settings;
+    TForm1 form;
+    ChosenPrinter::Log printer;
+    std::optional<std::string> file;  // the open dialog's answer; nothing: cancelled
+    bool choosePrinter = true;        // false: the printer dialog is cancelled
+    int openDialogs = 0;
+    int printDialogs = 0;
+    std::function<void()> duringOpenDialog;
+
+    Command() {
+        for (QCheckBox* box :
+             {form.CheckBox1, form.CheckBox2, form.CheckBox3, form.CheckBox4, form.CheckBox5})
+            box->setChecked(false);
+        form.OpenDialog1Execute = [this]() -> std::optional<std::string> {
+            ++openDialogs;
+            if (duringOpenDialog)
+                duringOpenDialog();
+            return file;
+        };
+        form.PrintDialog1Execute = [this]() -> std::unique_ptr<PrinterSurface> {
+            ++printDialogs;
+            if (!choosePrinter)
+                return nullptr;
+            return std::make_unique<ChosenPrinter>(printer);
+        };
+    }
+
+    // A click on Print, through the guard every handler runs in.
+    void Click(const std::string& name) {
+        file = name;
+        form.BitBtn1->click();
+    }
+    std::string Status() const { return form.Edit1->text().toStdString(); }
+    int Documents() const { return printer.recording.Count(SurfaceOp::BeginDoc); }
+};
+
+// One content for every kind: what each printer makes of it tells them apart.
+const std::string AnyKind = Lines({"var", "  U in 'u.pas';", "  " + std::string(100, 'x'), "end."});
+
+TEST(PrintCommand, DispatchesOnTheLastThreeCharacters) {
+    struct Case {
+        const char* name;
+        const char* kind;  // "project", "unit", "text", "form" or "none"
+    };
+    const Case cases[] = {
+        {"p.dpr", "project"},    {"P.DPR", "project"}, {"p.Dpr", "project"}, {"pdpr", "project"},
+        {"u.pas", "unit"},       {"U.PaS", "unit"},    {"i.inc", "unit"},    {"t.txt", "text"},
+        {"T.TXT", "text"},       {"f.dfm", "form"},    {"f.DFM", "form"},    {"x.doc", "none"},
+        {"noextension", "none"}, {"ab", "none"},       {"a.dp", "none"},     {"a.dpr.bak", "none"},
+        {"a.pas ", "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Command command;
+        command.folder.Write(c.name, AnyKind);
+        command.Click(command.folder.Path(c.name));
+        const std::string kind = c.kind;
+        const TForm1& form = command.form;
+
+        EXPECT_EQ(form.ListBox1.Items(), kind == "project" ? List{"u.pas"} : List{});
+        EXPECT_EQ(form.ListBox5.Items(), kind == "unit" ? List{"1 - var"} : List{});
+        const bool wrapped = form.memo1.Count() > 2 && form.memo1.Line(2).size() == 98;
+        EXPECT_EQ(wrapped, kind == "text");
+        if (kind == "none") {
+            EXPECT_EQ(command.Status(), "Can't print this file...");
+            EXPECT_EQ(command.Documents(), 0);
+        } else if (kind == "form") {
+            EXPECT_EQ(command.Status(), "Unexpected ERROR!") << "the text is no binary form";
+            EXPECT_EQ(command.Documents(), 0);
+        } else {
+            EXPECT_EQ(command.Status(), "Done!");
+            EXPECT_EQ(command.Documents(), 1);
+        }
+        EXPECT_EQ(form.Gauge1->value(), 0);
+        EXPECT_EQ(command.printer.finished, 1) << "the printer's output is completed once";
+        EXPECT_EQ(form.Printer, nullptr) << "the command lets go of its printer";
+        EXPECT_FALSE(form.CommandRunning);
+        EXPECT_TRUE(command.settings.errors.empty());
+    }
+}
+
+TEST(PrintCommand, SetsTheJobFromTheChosenName) {
+    Command command;
+    const std::string name = command.folder.Path("Notes.Txt");
+    command.folder.Write("Notes.Txt", Lines({"one"}));
+    command.Click(name);
+    EXPECT_EQ(PrintJob.FileName, name);
+    EXPECT_EQ(PrintJob.HeaderTitle, name);
+    EXPECT_EQ(PrintJob.NameLength, static_cast<int>(name.size()));
+    EXPECT_EQ(PrintJob.FileExt, "Txt");
+    EXPECT_EQ(command.Status(), "Done!");
+}
+
+TEST(PrintCommand, CancellingEitherDialogChangesNothing) {
+    for (const bool cancelFile : {true, false}) {
+        SCOPED_TRACE(cancelFile ? "file dialog" : "printer dialog");
+        Command command;
+        command.folder.Write("u.pas", Lines({"var"}));
+        TForm1& form = command.form;
+        for (WorkList* list : {&form.ListBox1, &form.ListBox2, &form.ListBox3, &form.ListBox4,
+                               &form.ListBox5, &form.ListBox6})
+            list->Add("kept");
+        form.memo1.Append("kept");
+        form.SetStatus("as it was");
+        form.Gauge1->setValue(42);
+        PrintJob.RunningPage = 7;
+        PrintJob.FileName = "earlier.pas";
+
+        command.file = cancelFile ? std::nullopt : std::optional(command.folder.Path("u.pas"));
+        command.choosePrinter = cancelFile;
+        form.BitBtn1->click();
+
+        EXPECT_EQ(command.openDialogs, 1);
+        EXPECT_EQ(command.printDialogs, cancelFile ? 0 : 1);
+        for (const WorkList* list : {&form.ListBox1, &form.ListBox2, &form.ListBox3, &form.ListBox4,
+                                     &form.ListBox5, &form.ListBox6})
+            EXPECT_EQ(list->Items(), List{"kept"});
+        EXPECT_EQ(BufferLines(form.memo1), List{"kept"});
+        EXPECT_EQ(command.Status(), "as it was");
+        EXPECT_EQ(form.Gauge1->value(), 42);
+        EXPECT_EQ(PrintJob.RunningPage, 7);
+        EXPECT_EQ(PrintJob.FileName, "earlier.pas");
+        EXPECT_EQ(command.Documents(), 0);
+        EXPECT_FALSE(form.CommandRunning);
+    }
+}
+
+TEST(PrintCommand, ErrorTextsStayDoneOtherwise) {
+    struct Case {
+        const char* what;
+        std::function<void(ScratchFolder&)> files;
+        const char* chosen;  // empty: a long path made in the test
+        std::string status;  // with the scratch folder's path in front when it starts with '/'
+    };
+    const Case cases[] = {
+        {"a missing form file", [](ScratchFolder&) {}, "gone.dfm", "/gone.dfm file not find!"},
+        {"a unit whose form is missing",
+         [](ScratchFolder& f) { f.Write("u.pas", Lines({"unit U;"})); }, "u.pas",
+         "/u.DFM file not find!"},
+        {"a project whose last unit's form is missing",
+         [](ScratchFolder& f) {
+             f.Write("p.dpr", Lines({"uses", "  A in 'a.pas';"}));
+             f.Write("a.pas", Lines({"unit A;"}));
+         },
+         "p.dpr", "a.DFM file not find!"},
+        {"a project whose later unit was loaded after the missing form",
+         [](ScratchFolder& f) {
+             f.Write("p.dpr", Lines({"uses", "  A in 'a.pas',", "  B in 'b.pas';"}));
+             f.Write("a.pas", Lines({"unit A;"}));
+             f.CopyIn(SourceData("forms/MainSDI.dfm"), "b.DFM");
+             f.Write("b.pas", Lines({"unit B;"}));
+         },
+         "p.dpr", "Done!"},
+        {"a form that is no binary form", [](ScratchFolder& f) { f.Write("f.dfm", "text"); },
+         "f.dfm", "Unexpected ERROR!"},
+        {"a long path cuts the missing-form message", [](ScratchFolder&) {}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Command command;
+        command.form.CheckBox1->setChecked(true);
+        c.files(command.folder);
+        std::string chosen = command.folder.Path(c.chosen);
+        if (*c.chosen == '\0') {
+            // A path of 250 characters: the message is cut after " file".
+            chosen = command.folder.Path("d/");
+            chosen += std::string(250 - chosen.size() - 4, 'n') + ".dfm";
+        }
+        command.Click(chosen);
+        std::string expected = c.status;
+        if (expected.empty())
+            expected = (chosen + " file not find!").substr(0, 255);
+        else if (expected[0] == '/')
+            expected = command.folder.Path(expected.substr(1));
+        EXPECT_EQ(command.Status(), expected);
+        EXPECT_EQ(command.form.Gauge1->value(), 0);
+        EXPECT_TRUE(command.settings.errors.empty());
+    }
+}
+
+TEST(PrintCommand, AFailedCommandEndsWithItsErrorAndTheNextStartsClean) {
+    Command command;
+    // The project's second unit is too large for the line buffer.
+    command.folder.Write("p.dpr", Lines({"uses", "  A in 'a.pas',", "  B in 'big.pas';"}));
+    command.folder.Write("a.pas", Lines({"var", "  X: Integer;"}));
+    command.folder.Write("big.pas", std::string(40000, 'x'));
+    command.Click(command.folder.Path("p.dpr"));
+
+    ASSERT_EQ(command.settings.errors.size(), 1u);
+    EXPECT_EQ(command.settings.errors[0], "Text greater than 32K");
+    EXPECT_EQ(command.Documents(), 2);
+    EXPECT_EQ(command.printer.recording.Count(SurfaceOp::EndDoc), 2);
+    EXPECT_NE(command.Status(), "Done!");
+    EXPECT_EQ(command.form.ListBox1.Items(), (List{"a.pas", "big.pas"}));
+    EXPECT_GT(PrintJob.RunningPage, 1);
+    EXPECT_EQ(command.form.Printer, nullptr);
+    EXPECT_FALSE(command.form.CommandRunning);
+
+    command.Click(command.folder.Path("notes.doc"));
+    EXPECT_EQ(command.openDialogs, 2) << "the second click was not ignored";
+    EXPECT_EQ(command.Status(), "Can't print this file...");
+    EXPECT_EQ(PrintJob.RunningPage, 1);
+    EXPECT_EQ(PrintJob.LineCount, 0);
+    EXPECT_EQ(command.form.memo1.Count(), 0);
+    for (const WorkList* list : {&command.form.ListBox1, &command.form.ListBox5})
+        EXPECT_TRUE(list->Empty());
+}
+
+TEST(PrintCommand, APrinterFailureEndsTheOpenDocumentKeepingWhatWasPrinted) {
+    Command command;
+    command.form.CheckBox2->setChecked(true);
+    command.folder.Write("t.txt", Lines({"one", "two", "three"}));
+    command.printer.textsBeforeFailure = 3;  // header, footer, "one"
+    command.Click(command.folder.Path("t.txt"));
+    ASSERT_EQ(command.settings.errors.size(), 1u);
+    EXPECT_EQ(command.settings.errors[0], "I/O error 103");
+    EXPECT_EQ(command.Documents(), 1);
+    EXPECT_EQ(command.printer.recording.Count(SurfaceOp::EndDoc), 1);
+    EXPECT_FALSE(command.printer.recording.Printing());
+    EXPECT_EQ(command.printer.finished, 1);
+    EXPECT_EQ(command.form.Printer, nullptr);
+    EXPECT_FALSE(command.form.Panel1->isHidden()) << "the options panel is back";
+}
+
+// Form file bytes: a form whose one table names EMPLOYEE.DB beside it.
+std::string FormNamingEmployeeTable() {
+    auto shortText = [](std::string_view text) {
+        return static_cast<char>(text.size()) + std::string(text);
+    };
+    const std::string table = shortText("TTable") + shortText("T") + shortText("TableName") +
+                              "\x06" + shortText("EMPLOYEE.DB") + '\0' + '\0';
+    const std::string stream =
+        "TPF0" + shortText("TForm1") + shortText("Form1") + '\0' + table + '\0';
+    std::string size;
+    for (int i = 0; i < 4; ++i)
+        size += static_cast<char>(stream.size() >> (8 * i) & 0xFF);
+    return std::string("\xFF\x0A\x00", 3) + "TFORM1" + '\0' + "\x30\x10" + size + stream;
+}
+
+TEST(PrintCommand, TheRunningPageCountsOnAcrossEveryDocument) {
+    Command command;
+    for (QCheckBox* box : {command.form.CheckBox2, command.form.CheckBox4, command.form.CheckBox5})
+        box->setChecked(true);
+    command.folder.Write("p.dpr", Lines({"uses", "  A in 'a.pas';"}));
+    std::string unit;
+    for (int i = 0; i < 60; ++i)
+        unit += "x := 1;\r\n";
+    command.folder.Write("a.pas", unit);
+    command.folder.Write("a.DFM", FormNamingEmployeeTable());
+    command.folder.CopyIn(SourceData("tables/EMPLOYEE.DB"), "EMPLOYEE.DB");
+    const std::string project = command.folder.Path("p.dpr");
+    command.Click(project);
+
+    EXPECT_EQ(command.Status(), "Done!");
+    EXPECT_EQ(command.Documents(), 5) << "project, unit, summary, form, table";
+    const List headers = Headers(command.printer.recording);
+    const List expected = {
+        "[UNIT PAGE 1 OF 1] [" + UpperAscii(project) + " -",
+        "[UNIT PAGE 1 OF 2] [A.PAS -",
+        "[UNIT PAGE 2 OF 2] [A.PAS -",
+        "[UNIT PAGE 1 OF 1] [SUMMARY -",
+        "[UNIT PAGE 1 OF 1] [A.DFM -",
+        "[UNIT PAGE 1 OF 1] [EMPLOYEE.DB -",
+    };
+    ASSERT_EQ(headers.size(), expected.size());
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(headers[i].substr(0, expected[i].size()), expected[i]);
+        EXPECT_TRUE(headers[i].ends_with("[RUNNING PAGE #" + std::to_string(i + 1) + "]"))
+            << headers[i];
+    }
+    EXPECT_FALSE(command.folder.Exists("a.$$$"));
+}
+
+TEST(PrintCommand, AClickOnPrintWhileACommandRunsIsIgnored) {
+    Command command;
+    command.folder.Write("u.pas", Lines({"var", "  X: Integer;"}));
+    command.duringOpenDialog = [&command] {
+        if (command.openDialogs == 1)
+            command.form.BitBtn1Click();
+    };
+    command.Click(command.folder.Path("u.pas"));
+    EXPECT_EQ(command.openDialogs, 1);
+    EXPECT_EQ(command.printDialogs, 1);
+    EXPECT_EQ(command.Status(), "Done!");
+    EXPECT_EQ(command.form.ListBox5.Items(), (List{"1 - var", "  X: Integer;"}));
+}
+
+TEST(PrintCommand, AClickDeliveredWhileTheWindowProcessesMessagesIsIgnored) {
+    Command command;
+    command.folder.Write("u.pas", Lines({"var", "  X: Integer;"}));
+    bool clickedWhileRunning = false;
+    QObject::connect(command.form.BitBtn1, &QPushButton::clicked, [&] {
+        clickedWhileRunning = clickedWhileRunning || command.form.CommandRunning;
+    });
+    // Queued now, delivered when the command lets the window process its messages.
+    command.duringOpenDialog = [&command] {
+        QMetaObject::invokeMethod(command.form.BitBtn1, "click", Qt::QueuedConnection);
+    };
+    command.Click(command.folder.Path("u.pas"));
+    EXPECT_TRUE(clickedWhileRunning);
+    EXPECT_EQ(command.openDialogs, 1);
+    EXPECT_EQ(command.Documents(), 1);
+    EXPECT_EQ(command.Status(), "Done!");
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
