@@ -31,7 +31,7 @@ void ProgressSurface::BeginDoc(const std::string& title) {
     Destination().BeginDoc(title);
     title_ = title;
     pages_ = 1;
-    report_ << "  page 1" << std::flush;
+    report_ << "  " << title << ": page 1" << std::flush;
 }
 
 void ProgressSurface::NewPage() {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "app/event_guard.h"

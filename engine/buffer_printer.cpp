@@ -22,14 +22,7 @@ constexpr int16_t CommentTextStyle = 1;
 void PrintBuffer(TForm1& form) {
     OpenPrinterChannel(form);
     form.Gauge1->setValue(0);
-    PrintJob.LineCount = form.memo1.Count();
-    CountUnitPages(form);
-    PrintJob.PageNo = 1;
-    PrintJob.LineOnPage = 1;
-    PrintJob.ProcHeading = false;
-    PrintJob.InImplementation = false;
-    form.Label5->setText(QString::number(PrintJob.TotalPages));
-    form.Label6->setText(QString::number(PrintJob.LineCount));
+    StartBufferCounters(form);
     Application.ProcessMessages();
     PrintPageHeader(form);
     // A listing starts as code, whatever comment or string the file before it left open.

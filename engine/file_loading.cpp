@@ -30,25 +30,25 @@ std::string ReadSourceBytes(const std::string& name) {
     return bytes.toStdString();
 }
 
-void ShowCounts(TForm1& form) {
-    form.Label5->setText(QString::number(PrintJob.TotalPages));
-    form.Label6->setText(QString::number(PrintJob.LineCount));
-}
-
 }  // namespace
 
-void LoadSourceFile(TForm1& form) {
-    form.SetStatus(PrintJob.HeaderTitle);
-    form.memo1.Clear();
-    form.memo1.LoadFromBytes(ReadSourceBytes(PrintJob.FileName));
-    PrintJob.FileDate = DateTimeText(FileAge(PrintJob.FileName));
+void StartBufferCounters(TForm1& form) {
     PrintJob.LineCount = form.memo1.Count();
     CountUnitPages(form);
     PrintJob.PageNo = 1;
     PrintJob.LineOnPage = 1;
     PrintJob.ProcHeading = false;
     PrintJob.InImplementation = false;
-    ShowCounts(form);
+    form.Label5->setText(QString::number(PrintJob.TotalPages));
+    form.Label6->setText(QString::number(PrintJob.LineCount));
+}
+
+void LoadSourceFile(TForm1& form) {
+    form.SetStatus(PrintJob.HeaderTitle);
+    form.memo1.Clear();
+    form.memo1.LoadFromBytes(ReadSourceBytes(PrintJob.FileName));
+    PrintJob.FileDate = DateTimeText(FileAge(PrintJob.FileName));
+    StartBufferCounters(form);
     // Lets the status line and the labels repaint before printing starts.
     Application.ProcessMessages();
 }

@@ -3,6 +3,10 @@ class TForm1;
 
 // Reads FileName into the line buffer and starts the per-file counters.
 void LoadSourceFile(TForm1& form);
+// The per-file counters from the buffer's lines: LineCount, TotalPages, PageNo
+// and LineOnPage 1, no procedure heading or implementation part yet, and the
+// counts shown in the progress panel.
+void StartBufferCounters(TForm1& form);
 // TotalPages from LineCount, 57 lines a page.
 void CountUnitPages(TForm1& form);
 // Hides the options panel and opens Prn: begins a print document.

@@ -177,7 +177,8 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Written beside the old file and renamed over it: a failed write leaves the old file whole.
     QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) &&
+    // Unbuffered, so a short write (a full disk, a size limit) shows at once.
+    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                     file.write(text.data(), static_cast<qint64>(text.size())) ==
                         static_cast<qint64>(text.size()) &&
                     file.commit();

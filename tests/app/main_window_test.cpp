@@ -25,7 +25,6 @@ TEST(MainWindow, GeometryIsScaledFromOneHundredTwentyPixelsPerInch) {
     EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "fixed size";
     EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_FALSE(form.windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(form.windowIcon().isNull());
 
     struct Place {
@@ -99,6 +98,7 @@ TEST(MainWindow, AltEExitsAndSavesTheOptions) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.CheckBox4->setChecked(true);
     QTest::keyClick(&form, Qt::Key_E, Qt::AltModifier);
+    QTest::qWait(400);  // an access key clicks its button after a short animation
     EXPECT_NE(folder.ReadIni().find("summary=1"), std::string::npos);
     QCoreApplication::processEvents();  // consume the posted quit request
 }

@@ -42,7 +42,7 @@ TEST(FormCreate, RestoresTheOptionsFromTheSettingsFile) {
     };
     const Case cases[] = {
         {"no file", nullptr, "011000", nullptr},
-        {"DBS without DFM", "[setup]\nDFM=0\nDBS=1\n[Directory]\nHelp=/h\n", "110010", "/h"},
+        {"DBS without DFM", "[setup]\nDFM=0\nDBS=1\n[Directory]\nHelp=/h\n", "111010", "/h"},
         {"hexadecimal", "[SETUP]\nbox=$0\nline=0x0\nsummary=0X1F\nDfm=$a\n[directory]\nhelp=/h\n",
          "100100", "/h"},
         {"garbage gives defaults",

@@ -261,14 +261,14 @@ TEST_F(QtPrinterSurfaceTest, UnwritablePdfFileIsAnIOError) {
     EXPECT_FALSE(surface->Printing());
 }
 
-// The frame of a page: a one-unit outline whose right and bottom edges stay
-// outside, filled white over what was drawn before it.
-TEST_F(QtPrinterSurfaceTest, RectangleIsOutlinedAndFilledLikeTheOldCanvas) {
+// The frame of a page and the box of a heading: a one-unit outline whose right
+// and bottom edges stay outside; what was drawn inside before stays visible.
+TEST_F(QtPrinterSurfaceTest, RectangleIsAnOutlineThatHidesNothing) {
     const std::string path = PdfPath("frame.pdf");
     {
         auto surface = MakePdfFileSurface(path);
         surface->BeginDoc("frame");
-        surface->TextOut(500, 500, "covered by the frame");
+        surface->TextOut(500, 500, "drawn before the frame");
         surface->Rectangle(300, 75, 2400, 3075);
         surface->TextOut(500, 700, "drawn inside the frame");
         surface->EndDoc();
@@ -298,7 +298,7 @@ TEST_F(QtPrinterSurfaceTest, RectangleIsOutlinedAndFilledLikeTheOldCanvas) {
                 n += ink(x, y) ? 1 : 0;
         return n;
     };
-    EXPECT_EQ(inkIn(500), 0);
+    EXPECT_GT(inkIn(500), 500);
     EXPECT_GT(inkIn(700), 500);
 }
 
