@@ -19,16 +19,6 @@ bool HasExtension(const std::string& name) {
     return dot != std::string::npos && (part == std::string::npos || dot > part);
 }
 
-// A table named without extension is a Paradox table: "CUSTOMER" is
-// CUSTOMER.DB when no file of the bare name exists.
-std::optional<QString> ResolveTableName(const std::string& name) {
-    if (auto path = ResolveOldStyleName(name))
-        return path;
-    if (HasExtension(name))
-        return std::nullopt;
-    return ResolveOldStyleName(name + ".DB");
-}
-
 TableHeader ReadHeader(const std::string& name, const QString& path) {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
@@ -46,6 +36,16 @@ TableHeader ReadHeader(const std::string& name, const QString& path) {
 // The extension chooses the format: .DBF is dBASE, .DB or none Paradox. Any
 // other file is taken for the format whose header checks it passes, Paradox
 // tried first.
+// A table named without extension is a Paradox table: "CUSTOMER" is
+// CUSTOMER.DB when no file of the bare name exists.
+std::optional<QString> ResolveTableName(const std::string& name) {
+    if (auto path = ResolveOldStyleName(name))
+        return path;
+    if (HasExtension(name))
+        return std::nullopt;
+    return ResolveOldStyleName(name + ".DB");
+}
+
 std::vector<TableField> ReadTableFields(const std::string& path) {
     const std::optional<QString> found = ResolveTableName(path);
     if (!found)

@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/file_names.h"
 #include "platform/form_conversion.h"
+#include "platform/tables.h"
 #include "printers/file_printers.h"
 #include "printers/line_tests.h"
 
@@ -124,7 +125,7 @@ void PrintTables(TForm1& form) {
     const int32_t lastTable = form.ListBox2.Count() - 1;
     for (PrintJob.TableIndex = 0; PrintJob.TableIndex <= lastTable; ++PrintJob.TableIndex) {
         PrintJob.FileName = form.ListBox2[PrintJob.TableIndex];
-        if (!FileExists(PrintJob.FileName))
+        if (!ResolveTableName(PrintJob.FileName))
             continue;  // an alias or a missing table is skipped
         PrintJob.HeaderTitle = PrintJob.FileName;
         PrintTableStructure(form);

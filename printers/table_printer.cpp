@@ -1,14 +1,19 @@
 // PrintTableStructure: the field list of one table, as a listing of its own.
+#include <QFileInfo>
+
 #include "app/main_window.h"
 #include "engine/buffer_printer.h"
 #include "engine/short_text.h"
 #include "platform/file_names.h"
+#include "platform/tables.h"
 #include "printers/file_printers.h"
 #include "printers/table_listing.h"
 
 void PrintTableStructure(TForm1& form) {
     form.SetStatus(PrintJob.HeaderTitle);
-    PrintJob.FileDate = ShortText(DateTimeText(FileAge(PrintJob.FileName)));
+    const auto table = ResolveTableName(PrintJob.FileName);
+    PrintJob.FileDate =
+        ShortText(DateTimeText(table ? QFileInfo(*table).lastModified() : QDateTime()));
     // A table that cannot be read raises here, before the buffer is touched.
     const std::vector<std::string> listing = TableListing(PrintJob.FileName, PrintJob.HeaderTitle);
 

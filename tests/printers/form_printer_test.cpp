@@ -339,11 +339,12 @@ TEST(FormPrinter, ExistingTablesPrintAfterTheFormAliasesAreSkipped) {
     run.folder.Write("f.dfm",
                      FormFile(Object("TForm1", "Form1", "",
                                      table("", "EMPLOYEE.DB") + table("DBDEMOS", "EMPLOYEE.DB") +
-                                         table("data", "dbase4.DBF"))));
+                                         table("", "employee") + table("data", "dbase4.DBF"))));
     run.Print("f.dfm");
     EXPECT_EQ(run.fixture.form.ListBox2.Items(),
-              (List{"EMPLOYEE.DB", "DBDEMOS\\EMPLOYEE.DB", "data\\dbase4.DBF"}));
-    EXPECT_EQ(run.fixture.Documents(), 3) << "the form and two tables";
+              (List{"EMPLOYEE.DB", "DBDEMOS\\EMPLOYEE.DB", "employee", "data\\dbase4.DBF"}));
+    EXPECT_EQ(run.fixture.Documents(), 4)
+        << "the form and three tables: a name without extension is a Paradox table";
     EXPECT_EQ(PrintJob.FileName, "data\\dbase4.DBF");
     EXPECT_EQ(PrintJob.HeaderTitle, "data\\dbase4.DBF");
     EXPECT_EQ(run.fixture.form.memo1.Line(0), "data\\dbase4.DBF");
