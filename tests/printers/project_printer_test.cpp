@@ -96,7 +96,7 @@ TEST(ProjectPrinter, TheSampleProjectPrintsWithItsUnitSummaryAndForm) {
     ScratchFolder folder;
     FilePrinterFixture fixture;
     fixture.Set({.includeDfm = true, .summary = true});
-    const std::string sample = std::string(QOR_SAMPLES_DIR) + "/projects/hello/";
+    const std::string sample = std::string(QOR_SOURCE_DIR) + "/tests/data/projects/hello/";
     for (const char* name : {"HELLO.DPR", "HELLOF.PAS", "HELLOF.DFM"})
         folder.CopyIn(sample + name, name);
     fixture.Choose("HELLO.DPR");
