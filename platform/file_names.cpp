@@ -84,6 +84,14 @@ bool DeleteFileNamed(const std::string& name) {
     return path && QFile::remove(*path);
 }
 
+std::string ReplaceExtension(const std::string& name, const std::string& extension) {
+    const auto nameStart = name.find_last_of("\\/:");
+    const auto dot = name.rfind('.');
+    const bool hasExtension =
+        dot != std::string::npos && (nameStart == std::string::npos || dot > nameStart);
+    return (hasExtension ? name.substr(0, dot) : name) + extension;
+}
+
 std::string CurrentDirectory() {
     return PathToName(QDir::currentPath());
 }

@@ -17,6 +17,9 @@ QDateTime FileAge(const std::string& name);
 bool DeleteFileNamed(const std::string& name);
 // The current directory, as the program shows and stores it.
 std::string CurrentDirectory();
+// The name with its extension (from the last period of the file name part on)
+// replaced; a name without one gets the extension appended.
+std::string ReplaceExtension(const std::string& name, const std::string& extension);
 // A file's last-change date and time as the page header shows it.
 std::string DateTimeText(const QDateTime& when);
 // A file name of the program's 8-bit text for the file system, and back.

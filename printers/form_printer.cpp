@@ -22,15 +22,6 @@ namespace {
 
 const char* const DataNote = " The next BitMap Code not printed}";
 
-// The name with its extension (from the last dot of the file name on) replaced.
-std::string WithExtension(const std::string& name, const std::string& extension) {
-    const auto nameStart = name.find_last_of("\\/");
-    const auto dot = name.rfind('.');
-    const bool hasDot =
-        dot != std::string::npos && (nameStart == std::string::npos || dot > nameStart);
-    return (hasDot ? name.substr(0, dot) : name) + extension;
-}
-
 // Both conversion streams live only while the conversion runs, whatever happens.
 struct ConversionStreams {
     ~ConversionStreams() {
@@ -148,7 +139,7 @@ void PrintForm(TForm1& form) {
     // The temporary file goes beside the form file on disk, whatever the case of its name.
     const auto formPath = ResolveOldStyleName(PrintJob.FormFileName);
     const std::string onDisk = formPath ? PathToName(*formPath) : PrintJob.FileName;
-    PrintJob.TempFileName = ShortText(WithExtension(onDisk, ".$$$"));
+    PrintJob.TempFileName = ShortText(ReplaceExtension(onDisk, ".$$$"));
     PrintJob.HeaderTitle = PrintJob.FileName;
     PrintJob.ConvertOk = true;
     ConvertForm();

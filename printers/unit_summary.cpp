@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "engine/buffer_printer.h"
 #include "engine/short_text.h"
+#include "platform/file_names.h"
 #include "printers/file_printers.h"
 
 namespace {
@@ -12,16 +13,6 @@ void AppendSection(LineBuffer& buffer, const char* heading, const WorkList& list
         for (const std::string& entry : list.Items())
             buffer.Append(entry);
     }
-}
-
-// The unit's name with its extension replaced by ".DFM": from the last period
-// of the file name part on; a name without one gets ".DFM" appended.
-std::string FormFileOf(const std::string& unitName) {
-    const auto nameStart = unitName.find_last_of("\\/:");
-    const auto dot = unitName.rfind('.');
-    const bool hasExtension =
-        dot != std::string::npos && (nameStart == std::string::npos || dot > nameStart);
-    return ShortText((hasExtension ? unitName.substr(0, dot) : unitName) + ".DFM");
 }
 
 }  // namespace
@@ -47,7 +38,8 @@ void PrintUnitSummary(TForm1& form) {
 }
 
 void PrintUnitForm(TForm1& form) {
-    PrintJob.FileName = FormFileOf(PrintJob.FileName);
+    // The form file is always named with ".DFM" in capitals, whatever the unit's extension.
+    PrintJob.FileName = ShortText(ReplaceExtension(PrintJob.FileName, ".DFM"));
     PrintJob.HeaderTitle = PrintJob.FileName;
     PrintFormIfExists(form);
 }
