@@ -155,6 +155,15 @@ int Print(int argc, char** argv, const std::vector<std::string>& args) {
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // A private runtime folder made the way Qt wants it, so no warning clutters the report.
+        const QString runtime =
+            QDir::tempPath() + "/qor-print-runtime-" + QString::number(getuid());
+        QDir().mkpath(runtime);
+        QFile::setPermissions(
+            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
     QApplication app(argc, argv);
     bool failed = false;
     Application.ErrorBox = [&failed](const std::string& message) {
