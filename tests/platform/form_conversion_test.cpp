@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
+#include "tests/support/form_bytes.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
@@ -50,17 +51,6 @@ std::string Hex(std::string_view text) {
     return bytes;
 }
 
-std::string Short(std::string_view text) {
-    return static_cast<char>(text.size()) + std::string(text);
-}
-
-std::string UInt32(std::uint32_t value) {
-    std::string bytes;
-    for (int i = 0; i < 4; ++i)
-        bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-    return bytes;
-}
-
 std::string Property(std::string_view name, std::string_view value) {
     return Short(name) + std::string(value);
 }
@@ -69,14 +59,6 @@ std::string Property(std::string_view name, std::string_view value) {
 std::string BareForm(std::string_view properties, std::string_view children = "") {
     return "TPF0" + Short("TForm1") + Short("Form1") + std::string(properties) + '\0' +
            std::string(children) + '\0';
-}
-
-// The 16-bit resource header in front of a stream: RCDATA, a name, flags, size.
-std::string WithHeader(const std::string& stream, std::string_view name = "TFORM1",
-                       std::uint32_t size = UINT32_MAX) {
-    if (size == UINT32_MAX)
-        size = static_cast<std::uint32_t>(stream.size());
-    return Hex("FF 0A 00") + std::string(name) + '\0' + Hex("30 10") + UInt32(size) + stream;
 }
 
 std::string Repeat(std::string_view part, std::size_t count) {

@@ -10,22 +10,11 @@
 #include "platform/errors.h"
 #include "printers/file_printers.h"
 #include "tests/printers/printer_test_support.h"
+#include "tests/support/form_bytes.h"
 
 namespace {
 
 using List = std::vector<std::string>;
-
-// The pieces of a binary form stream.
-std::string Short(std::string_view text) {
-    return static_cast<char>(text.size()) + std::string(text);
-}
-
-std::string UInt32(std::uint32_t value) {
-    std::string bytes;
-    for (int i = 0; i < 4; ++i)
-        bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-    return bytes;
-}
 
 std::string Text(std::string_view value) {
     return "\x06" + Short(value);
@@ -53,9 +42,7 @@ std::string Object(std::string_view className, std::string_view name, const std:
 
 // A form file as the designer writes it: resource header, then the stream.
 std::string FormFile(const std::string& root) {
-    const std::string stream = "TPF0" + root;
-    return std::string("\xFF\x0A\x00", 3) + "TFORM1" + '\0' + "\x30\x10" +
-           UInt32(static_cast<std::uint32_t>(stream.size())) + stream;
+    return WithHeader("TPF0" + root);
 }
 
 std::string HexOf(std::size_t from, std::size_t count) {
