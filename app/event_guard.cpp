@@ -28,7 +28,10 @@ void RunGuarded(TForm1& form, const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        EndOpenDocument(form);
+        // A handler that fails while a print command goes on (Exit that cannot
+        // write the settings) must leave that command's document alone.
+        if (!form.CommandRunning)
+            EndOpenDocument(form);
         Application.ShowError(error.what());
     }
 }

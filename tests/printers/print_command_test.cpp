@@ -23,6 +23,7 @@ class ChosenPrinter : public PrinterSurface {
         RecordingSurface recording;
         int finished = 0;
         int textsBeforeFailure = -1;  // fail the text out after this many; -1 never
+        std::function<void()> onBeginDoc;
     };
     explicit ChosenPrinter(Log& log) : log_(log) {}
 
@@ -37,7 +38,11 @@ class ChosenPrinter : public PrinterSurface {
     int TextHeight(const std::string& text) override { return Target().TextHeight(text); }
     int AverageCharWidth() override { return Target().AverageCharWidth(); }
     void Rectangle(int x1, int y1, int x2, int y2) override { Target().Rectangle(x1, y1, x2, y2); }
-    void BeginDoc(const std::string& title) override { Target().BeginDoc(title); }
+    void BeginDoc(const std::string& title) override {
+        Target().BeginDoc(title);
+        if (log_.onBeginDoc)
+            log_.onBeginDoc();
+    }
     void NewPage() override { Target().NewPage(); }
     void EndDoc() override { Target().EndDoc(); }
     void Finish() override { ++log_.finished; }
@@ -345,6 +350,26 @@ TEST(PrintCommand, AClickOnPrintWhileACommandRunsIsIgnored) {
     EXPECT_EQ(command.printDialogs, 1);
     EXPECT_EQ(command.Status(), "Done!");
     EXPECT_EQ(command.form.ListBox5.Items(), (List{"1 - var", "  X: Integer;"}));
+}
+
+TEST(PrintCommand, AFailedExitWhileACommandRunsLeavesItsDocumentAlone) {
+    Command command;
+    command.folder.Write("u.pas", Lines({"var", "  X: Integer;"}));
+    // A folder where the settings file should be: Exit cannot write it.
+    const QString ini = QString::fromStdString(command.settings.IniPath());
+    ASSERT_TRUE(QFile::remove(ini) && QDir().mkpath(ini));
+    // Delivered when the first page header lets the window process its messages.
+    command.printer.onBeginDoc = [&command] {
+        QMetaObject::invokeMethod(command.form.BitBtn3, "click", Qt::QueuedConnection);
+    };
+    command.Click(command.folder.Path("u.pas"));
+
+    EXPECT_EQ(command.settings.errors, List{"Unable to write to " + command.settings.IniPath()})
+        << "the command itself did not fail";
+    EXPECT_EQ(command.Status(), "Done!");
+    EXPECT_EQ(command.Documents(), 1);
+    EXPECT_EQ(command.printer.recording.Count(SurfaceOp::EndDoc), 1);
+    EXPECT_EQ(TextsOf(PrintedLines(command.printer.recording)), (List{"var", "  X: Integer;"}));
 }
 
 TEST(PrintCommand, AClickDeliveredWhileTheWindowProcessesMessagesIsIgnored) {
