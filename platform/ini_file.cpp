@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <QDir>
@@ -78,6 +79,9 @@ std::optional<long> ParseInteger(const std::string& text) {
         else if (base == 16 && c >= 'A' && c <= 'F')
             digit = c - 'A' + 10;
         else
+            return std::nullopt;
+        // A number too large for an integer is no integer: the default applies.
+        if (value > (std::numeric_limits<long>::max() - digit) / base)
             return std::nullopt;
         value = value * base + digit;
     }

@@ -22,8 +22,23 @@ TEST(ProfileFile, ReadsWithTheOldProfileRules) {
 TEST(ProfileFile, ReadsIntegersInDecimalAndHexadecimal) {
     SettingsFolder folder;
     const std::pair<const char*, long> cases[] = {
-        {"0", 0},     {"1", 1},   {"-3", -3}, {"$ff", 255}, {"$FF", 255}, {"0x10", 16},
-        {"0X1a", 26}, {"12a", 7}, {"", 7},    {"0x", 7},    {"$", 7},     {"one", 7},
+        {"0", 0},
+        {"1", 1},
+        {"-3", -3},
+        {"$ff", 255},
+        {"$FF", 255},
+        {"0x10", 16},
+        {"0X1a", 26},
+        {"12a", 7},
+        {"", 7},
+        {"0x", 7},
+        {"$", 7},
+        {"one", 7},
+        // Too large for any integer: no number, so the default.
+        {"$FFFFFFFFFFFFFFFF", 7},
+        {"0x8000000000000000", 7},
+        {"9999999999999999999", 7},
+        {"$7FFFFFFFFFFFFFFF", 0x7FFFFFFFFFFFFFFF},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
