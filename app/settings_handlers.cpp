@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "engine/print_job.h"
+#include "engine/short_text.h"
 #include "platform/application.h"
 #include "platform/file_names.h"
 #include "platform/ini_file.h"
@@ -38,7 +39,7 @@ void TForm1::FormCreate() {
         (this->*option.box)->setChecked((*settings).ReadBool("setup", option.key, option.fallback));
     PrintJob.HelpDir = (*settings).ReadString("Directory", "Help", "ERROR");
     if (PrintJob.HelpDir == "ERROR") {
-        PrintJob.HelpDir = CurrentDirectory();
+        PrintJob.HelpDir = ShortText(CurrentDirectory());
         (*settings).WriteString("Directory", "Help", PrintJob.HelpDir);
     }
 }
@@ -54,7 +55,7 @@ void TForm1::CheckBox5Click() {
 }
 
 void TForm1::BitBtn2Click() {
-    Application.HelpFile = PrintJob.HelpDir + "\\" + "qor-16.hlp";
+    Application.HelpFile = ShortText(PrintJob.HelpDir + "\\" + "qor-16.hlp");
     Application.HelpCommand(3, 0);
 }
 

@@ -80,6 +80,23 @@ TEST(FormCreate, FirstStartWritesTheCurrentDirectoryAsHelp) {
     EXPECT_EQ(folder.ReadIni(), "[Directory]\nHelp=" + CurrentDirectory() + "\n");
 }
 
+TEST(FormCreate, AHelpDirectoryIsATextOfAtMost255Characters) {
+    SettingsFolder folder;
+    QTemporaryDir base;
+    const QString deep =
+        base.path() + "/" + QString(100, 'a') + "/" + QString(100, 'b') + "/" + QString(100, 'c');
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(deep);
+    const std::string current = CurrentDirectory();
+    TForm1 form;
+    QDir::setCurrent(previous);
+
+    ASSERT_GT(current.size(), 255u);
+    EXPECT_EQ(PrintJob.HelpDir, current.substr(0, 255));
+    EXPECT_EQ(folder.ReadIni(), "[Directory]\nHelp=" + current.substr(0, 255) + "\n");
+}
+
 TEST(Interlocks, DbStructureAlwaysImpliesIncludeDfm) {
     SettingsFolder folder;
     TForm1 form;
@@ -161,4 +178,12 @@ TEST(Help, AsksForTheHelpFileInTheHelpDirectory) {
     form.BitBtn2->click();
     ASSERT_EQ(folder.helpOpened.size(), 1u) << "the old-style name resolves to the file on disk";
     EXPECT_EQ(folder.helpOpened[0], helpDir.path().toStdString() + "/QOR-16.HLP");
+}
+
+TEST(Help, TheHelpFilePathIsCutAt255Characters) {
+    SettingsFolder folder;
+    TForm1 form;
+    PrintJob.HelpDir = "/" + std::string(249, 'h');
+    form.BitBtn2->click();
+    EXPECT_EQ(Application.HelpFile, PrintJob.HelpDir + "\\qor-");
 }
