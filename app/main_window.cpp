@@ -95,7 +95,7 @@ void TForm1::CreateControls() {
     Gauge1->setValue(0);
     Gauge1->setTextVisible(true);
     Gauge1->setAlignment(Qt::AlignCenter);
-    Gauge1->setFont(ArialFont(true));
+    Gauge1->setFont(ArialFont(false));
     Gauge1->setStyleSheet(QStringLiteral(
         "QProgressBar { background: #c0c0c0; color: #ffff00; border: 1px solid #808080;"
         " text-align: center; }"

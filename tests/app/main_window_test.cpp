@@ -67,6 +67,8 @@ TEST(MainWindow, CaptionsHintsAndStartState) {
     EXPECT_TRUE(form.Edit1->isReadOnly());
     EXPECT_EQ(form.Edit1->text(), "");
     EXPECT_EQ(form.Gauge1->value(), 0);
+    EXPECT_FALSE(form.Gauge1->font().bold()) << "the gauge's percentage is plain Arial";
+    EXPECT_TRUE(form.CheckBox1->font().bold());
     EXPECT_EQ(form.Label3->text(), "Lines    :");
     EXPECT_FALSE(form.Panel1->isHidden())
         << "the options panel covers the progress panel when idle";
