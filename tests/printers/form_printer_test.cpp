@@ -1,7 +1,12 @@
 // The form printer: small binary forms built here, converted and printed
 // without their image data, the table names they give, and the failures.
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QLineEdit>
@@ -388,18 +393,47 @@ TEST(FormPrinter, AFileThatIsNoBinaryFormLeavesItsTemporaryFile) {
     }
 }
 
+// A pipe in the way is kept open for reading, so that no write into it can block the test.
+class PipeReader {
+  public:
+    explicit PipeReader(const char* name) {
+        if (mkfifo(name, 0600) == 0)
+            fd_ = open(name, O_RDONLY | O_NONBLOCK);
+    }
+    ~PipeReader() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    PipeReader(const PipeReader&) = delete;
+    PipeReader& operator=(const PipeReader&) = delete;
+    bool Ok() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
 TEST(FormPrinter, ATemporaryFileThatCannotBeCreatedFailsOnlyThatForm) {
-    FormRun run;
-    run.folder.Write("a.dfm", GlyphForm(4));
-    run.folder.Write("b.dfm", GlyphForm(4));
-    QDir().mkdir("b.$$$");  // in the way of the temporary file
-    run.Print("b.dfm");
-    EXPECT_EQ(run.fixture.form.Edit1->text(), "Unexpected ERROR!");
-    EXPECT_EQ(run.fixture.Documents(), 0);
-    run.Print("a.dfm");
-    EXPECT_EQ(run.fixture.form.Edit1->text(), "a.dfm");
-    EXPECT_EQ(run.fixture.Documents(), 1);
-    EXPECT_TRUE(PrintJob.ConvertOk);
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a pipe in the way" : "a folder in the way");
+        FormRun run;
+        run.folder.Write("a.dfm", GlyphForm(4));
+        run.folder.Write("b.dfm", GlyphForm(4));
+        std::optional<PipeReader> reader;
+        if (pipe) {
+            reader.emplace("b.$$$");
+            ASSERT_TRUE(reader->Ok());
+        } else {
+            ASSERT_TRUE(QDir().mkdir("b.$$$"));
+        }
+        run.Print("b.dfm");
+        EXPECT_EQ(run.fixture.form.Edit1->text(), "Unexpected ERROR!");
+        EXPECT_EQ(run.fixture.Documents(), 0);
+        EXPECT_FALSE(QFileInfo("b.$$$").isFile()) << "what was in the way stays as it was";
+        run.Print("a.dfm");
+        EXPECT_EQ(run.fixture.form.Edit1->text(), "a.dfm");
+        EXPECT_EQ(run.fixture.Documents(), 1);
+        EXPECT_TRUE(PrintJob.ConvertOk);
+    }
 }
 
 TEST(FormPrinter, TheTemporaryFileGoesBesideTheFormOnDisk) {
