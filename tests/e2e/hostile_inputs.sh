@@ -131,5 +131,10 @@ printf '[setup]\nbox=1\n[Directory]\nHelp=/x' | settings unended
 print 0 'Done!' units/U.PAS
 head -c 1000000 /dev/zero | tr '\0' x | settings oneline
 print 0 'Done!' units/U.PAS
+# A pipe holds no settings: reading it would wait for a writer for ever.
+export XDG_CONFIG_HOME="$work/config-pipe"
+mkdir -p "$XDG_CONFIG_HOME"
+mkfifo "$XDG_CONFIG_HOME/THEQOR16.INI"
+print 0 'Done!' units/U.PAS
 
 echo "every hostile input handled"
