@@ -67,8 +67,10 @@ int FormText(const std::string& name) {
         return 1;
     }
     try {
-        std::cout << ConvertFormBytesToText(
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        // Straight through: the conversion bounds what it reads and what it writes.
+        ConvertFormToText(in, std::cout);
+        if (!std::cout.flush())
+            throw StreamError("Cannot write the form's text");
     } catch (const StreamError&) {
         std::cerr << "Unexpected ERROR!\n";
         return 1;

@@ -114,6 +114,10 @@ perl -e 'my $data = "\xAB" x (1 << 20);
          my $stream = "TPF0\x06TForm1\x05Form1\x09Icon.Data\x0A" . pack("V", length $data) . $data . "\0\0";
          print "\xFF\x0A\x00TFORM1\0\x30\x10" . pack("V", length $stream) . $stream' >BIG.DFM
 print 2 'Text greater than 32K' BIG.DFM
+# A form of a gigabyte (sparse: no room taken) is refused without reading it all.
+printf TPF0 >huge.dfm
+truncate -s 1G huge.dfm
+expect 1 'Unexpected ERROR!' --form-text huge.dfm
 
 # PDF files that cannot be written.
 print 2 'I/O error 160' --pdf "$work/missing/out.pdf" units/U.PAS
