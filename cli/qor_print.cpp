@@ -113,7 +113,8 @@ std::optional<std::string> ParsePrintRequest(const std::vector<std::string>& arg
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--pdf" || arg == "--printer") {
-            if (i + 1 >= args.size())
+            // An empty PDF name would fall back to the default printer.
+            if (i + 1 >= args.size() || (arg == "--pdf" && args[i + 1].empty()))
                 return arg + " needs a value";
             (arg == "--pdf" ? request.pdf : request.queue.emplace()) = args[++i];
             continue;

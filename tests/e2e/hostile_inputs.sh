@@ -122,6 +122,8 @@ expect 1 'Unexpected ERROR!' --form-text huge.dfm
 # PDF files that cannot be written.
 print 2 'I/O error 160' --pdf "$work/missing/out.pdf" units/U.PAS
 print 2 'I/O error 160' --pdf "$work/units" units/U.PAS
+# An empty PDF name (an unset variable, say) must not send the job to the default printer.
+expect 2 'qor-print: --pdf needs a value' --pdf '' units/U.PAS
 
 # Settings files of garbage, without a line break, with one huge line.
 settings() {
