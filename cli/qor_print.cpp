@@ -16,6 +16,7 @@
 #include "app/event_guard.h"
 #include "app/main_window.h"
 #include "cli/progress_surface.h"
+#include "cli/shell_text.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/file_names.h"
@@ -81,9 +82,9 @@ int FormText(const std::string& name) {
 int TableText(const std::string& name) {
     try {
         for (const std::string& line : TableListing(name))
-            std::cout << line << "\n";
+            std::cout << ForShell(line) << "\n";
     } catch (const PlatformError& error) {
-        std::cerr << error.what() << "\n";
+        std::cerr << ForShell(error.what()) << "\n";
         return 2;
     }
     return 0;
@@ -151,7 +152,7 @@ int Print(int argc, char** argv, const std::vector<std::string>& args) {
 
     // Both names are taken before the current directory moves to the file's folder.
     const QFileInfo chosen(QString::fromLocal8Bit(request.file.c_str()));
-    const std::string fullPath = chosen.absoluteFilePath().toStdString();
+    const std::string fullPath = PathToName(chosen.absoluteFilePath());
     if (!request.pdf.empty())
         request.pdf =
             QFileInfo(QString::fromLocal8Bit(request.pdf.c_str())).absoluteFilePath().toStdString();
@@ -171,9 +172,11 @@ int Print(int argc, char** argv, const std::vector<std::string>& args) {
     bool failed = false;
     Application.ErrorBox = [&failed](const std::string& message) {
         failed = true;
-        std::cerr << message << "\n";
+        std::cerr << ForShell(message) << "\n";
     };
-    Application.MessageBox = [](const std::string& message) { std::cerr << message << "\n"; };
+    Application.MessageBox = [](const std::string& message) {
+        std::cerr << ForShell(message) << "\n";
+    };
 
     TForm1 form;
     Form1 = &form;
@@ -181,7 +184,7 @@ int Print(int argc, char** argv, const std::vector<std::string>& args) {
         return 2;
     for (const auto& [box, on] : request.options)
         (form.*box)->setChecked(on);
-    form.StatusObserver = [](const std::string& text) { std::cerr << text << "\n"; };
+    form.StatusObserver = [](const std::string& text) { std::cerr << ForShell(text) << "\n"; };
     form.OpenDialog1Execute = [&]() -> std::optional<std::string> {
         QDir::setCurrent(chosen.absolutePath());  // as the open dialog leaves it
         return fullPath;
@@ -214,7 +217,8 @@ int main(int argc, char** argv) {
     if (args[0] == "--form-text" || args[0] == "--table") {
         if (args.size() != 2)
             return UsageError(args[0] + " takes one file");
-        return args[0] == "--form-text" ? FormText(args[1]) : TableText(args[1]);
+        const std::string file = FromShell(args[1]);
+        return args[0] == "--form-text" ? FormText(file) : TableText(file);
     }
     return Print(argc, argv, args);
 }

@@ -13,7 +13,7 @@ fail() {
     exit 1
 }
 
-# expect STATUS LINE ARGS...: qor-print ends with STATUS and reports LINE on a line of its own.
+# expect STATUS LINE ARGS...: qor-print ends with STATUS and writes LINE on a line of its own.
 expect() {
     local status=$1 line=$2
     shift 2
@@ -27,7 +27,8 @@ expect() {
         fail "qor-print $*: sanitizer report"
     fi
     [ $got -eq "$status" ] || { cat "$work/err"; fail "qor-print $*: exit $got, not $status"; }
-    grep -qxF -- "$line" "$work/err" || { cat "$work/err"; fail "qor-print $*: no line '$line'"; }
+    tr -d '\r' <"$work/out" | cat "$work/err" - | grep -qxF -- "$line" ||
+        { cat "$work/err"; fail "qor-print $*: no line '$line'"; }
 }
 print() { expect "$1" "$2" --pdf "$work/out.pdf" "${@:3}"; }
 
@@ -72,6 +73,15 @@ bytes 32759 8 >over.pas
 print 2 'Text greater than 32K' over.pas
 head -c 102400 /dev/zero | tr '\0' x >long.txt
 print 2 'Text greater than 32K' long.txt
+
+# Names outside ASCII, given and shown in the shell's encoding.
+echo 'unit café; end.' >café.pas
+print 0 "$work/café.pas" café.pas
+form formé.dfm
+expect 0 'object Form1: TForm1' --form-text formé.dfm
+perl -e 'print "\x03" . "\0" x 7 . pack("vv", 65, 11) . "\0" x 20
+          . "NAM\xC9\0\0\0\0\0\0\0C" . "\0" x 4 . chr(10) . "\0" x 15 . "\x0D"' >tablé.dbf
+expect 0 '1 -- String -- 10 -- NAMÉ' --table tablé.dbf
 
 # Names that are no readable file.
 mkdir folder.pas
