@@ -39,7 +39,8 @@ const char* const Usage =
     "or a form (.dfm) with the tables it names. The options start from the saved\n"
     "settings; the flags change them for this run only and nothing is saved.\n"
     "\n"
-    "  --pdf FILE        print into one PDF file\n"
+    "  --pdf FILE        print into one PDF file (a file that is no PDF is never\n"
+    "                    overwritten)\n"
     "  --printer QUEUE   print on a CUPS queue (default: the default queue)\n"
     "  --boxes           frame each page and box procedure headings (\"Boxes\")\n"
     "  --numbered        number the lines (\"Numbered\")\n"
@@ -145,9 +146,22 @@ std::optional<std::string> ParsePrintRequest(const std::vector<std::string>& arg
     return std::nullopt;
 }
 
+// A PDF of an earlier run may be replaced; any other file (a source named by
+// mistake) is refused before anything is written over it.
+std::optional<std::string> CheckPdfTarget(const std::string& name) {
+    QFile file(QString::fromLocal8Bit(name.c_str()));
+    if (!QFileInfo(file).isFile() || file.size() == 0 || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (file.read(5) == "%PDF-")
+        return std::nullopt;
+    return "--pdf would overwrite " + name + ", which is no PDF";
+}
+
 int Print(int argc, char** argv, const std::vector<std::string>& args) {
     PrintRequest request;
     if (const auto error = ParsePrintRequest(args, request))
+        return UsageError(*error);
+    if (const auto error = CheckPdfTarget(request.pdf))
         return UsageError(*error);
 
     // Both names are taken before the current directory moves to the file's folder.

@@ -132,6 +132,10 @@ expect 1 'Unexpected ERROR!' --form-text huge.dfm
 # PDF files that cannot be written.
 print 2 'I/O error 160' --pdf "$work/missing/out.pdf" units/U.PAS
 print 2 'I/O error 160' --pdf "$work/units" units/U.PAS
+# A source named as the PDF by mistake stays as it was; an earlier PDF is replaced.
+echo 'unit keep; end.' >keep.pas
+expect 2 'qor-print: --pdf would overwrite keep.pas, which is no PDF' --pdf keep.pas keep.pas
+[ "$(cat keep.pas)" = 'unit keep; end.' ] || fail "--pdf overwrote the source"
 # An empty PDF name (an unset variable, say) must not send the job to the default printer.
 expect 2 'qor-print: --pdf needs a value' --pdf '' units/U.PAS
 
