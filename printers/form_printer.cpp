@@ -42,8 +42,10 @@ void ConvertForm() {
             throw StreamError("Cannot open " + PrintJob.FormFileName);
         const QString tempPath = NameToPath(PrintJob.TempFileName);
         // Only a file is replaced: opening a pipe of that name would wait for a
-        // reader, and a device would swallow the text.
-        if (const QFileInfo existing(tempPath); existing.exists() && !existing.isFile())
+        // reader, a device would swallow the text, and a link would lead it onto
+        // whatever file the link names.
+        if (const QFileInfo existing(tempPath);
+            existing.isSymLink() || (existing.exists() && !existing.isFile()))
             throw StreamError("Cannot create " + PrintJob.TempFileName);
         PrintJob.OutStream = std::make_unique<std::ofstream>(tempPath.toLocal8Bit().toStdString(),
                                                              std::ios::binary | std::ios::trunc);

@@ -413,22 +413,45 @@ class PipeReader {
 };
 
 TEST(FormPrinter, ATemporaryFileThatCannotBeCreatedFailsOnlyThatForm) {
-    for (const bool pipe : {false, true}) {
-        SCOPED_TRACE(pipe ? "a pipe in the way" : "a folder in the way");
+    enum class Obstacle { Folder, Pipe, Link, DanglingLink };
+    const std::pair<Obstacle, const char*> cases[] = {
+        {Obstacle::Folder, "a folder in the way"},
+        {Obstacle::Pipe, "a pipe in the way"},
+        // A link (from a project's archive, say) must not lead the text onto another file.
+        {Obstacle::Link, "a link to another file"},
+        {Obstacle::DanglingLink, "a link to no file"},
+    };
+    for (const auto& [obstacle, what] : cases) {
+        SCOPED_TRACE(what);
         FormRun run;
         run.folder.Write("a.dfm", GlyphForm(4));
         run.folder.Write("b.dfm", GlyphForm(4));
+        run.folder.Write("other.txt", "keep me");
         std::optional<PipeReader> reader;
-        if (pipe) {
-            reader.emplace("b.$$$");
-            ASSERT_TRUE(reader->Ok());
-        } else {
-            ASSERT_TRUE(QDir().mkdir("b.$$$"));
+        switch (obstacle) {
+            case Obstacle::Folder:
+                ASSERT_TRUE(QDir().mkdir("b.$$$"));
+                break;
+            case Obstacle::Pipe:
+                reader.emplace("b.$$$");
+                ASSERT_TRUE(reader->Ok());
+                break;
+            case Obstacle::Link:
+                ASSERT_TRUE(QFile::link("other.txt", "b.$$$"));
+                break;
+            case Obstacle::DanglingLink:
+                ASSERT_TRUE(QFile::link("made.txt", "b.$$$"));
+                break;
         }
         run.Print("b.dfm");
         EXPECT_EQ(run.fixture.form.Edit1->text(), "Unexpected ERROR!");
         EXPECT_EQ(run.fixture.Documents(), 0);
-        EXPECT_FALSE(QFileInfo("b.$$$").isFile()) << "what was in the way stays as it was";
+        EXPECT_FALSE(QFileInfo("b.$$$").isFile() && !QFileInfo("b.$$$").isSymLink())
+            << "what was in the way stays as it was";
+        EXPECT_FALSE(run.folder.Exists("made.txt"));
+        std::ifstream other("other.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "keep me");
+
         run.Print("a.dfm");
         EXPECT_EQ(run.fixture.form.Edit1->text(), "a.dfm");
         EXPECT_EQ(run.fixture.Documents(), 1);
