@@ -1,5 +1,7 @@
 #include "cli/progress_surface.h"
 
+#include "cli/shell_text.h"
+
 PrinterSurface& ProgressSurface::Destination() {
     destination_->SetFontName(Font().name);
     destination_->SetFontSize(Font().size);
@@ -31,7 +33,7 @@ void ProgressSurface::BeginDoc(const std::string& title) {
     Destination().BeginDoc(title);
     title_ = title;
     pages_ = 1;
-    report_ << "  " << title << ": page 1" << std::flush;
+    report_ << "  " << ForShell(title) << ": page 1" << std::flush;
 }
 
 void ProgressSurface::NewPage() {

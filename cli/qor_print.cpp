@@ -16,6 +16,7 @@
 #include "app/event_guard.h"
 #include "app/main_window.h"
 #include "cli/progress_surface.h"
+#include "cli/shell_text.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/file_names.h"
@@ -38,7 +39,8 @@ const char* const Usage =
     "or a form (.dfm) with the tables it names. The options start from the saved\n"
     "settings; the flags change them for this run only and nothing is saved.\n"
     "\n"
-    "  --pdf FILE        print into one PDF file\n"
+    "  --pdf FILE        print into one PDF file (a file that is no PDF is never\n"
+    "                    overwritten)\n"
     "  --printer QUEUE   print on a CUPS queue (default: the default queue)\n"
     "  --boxes           frame each page and box procedure headings (\"Boxes\")\n"
     "  --numbered        number the lines (\"Numbered\")\n"
@@ -67,8 +69,10 @@ int FormText(const std::string& name) {
         return 1;
     }
     try {
-        std::cout << ConvertFormBytesToText(
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        // Straight through: the conversion bounds what it reads and what it writes.
+        ConvertFormToText(in, std::cout);
+        if (!std::cout.flush())
+            throw StreamError("Cannot write the form's text");
     } catch (const StreamError&) {
         std::cerr << "Unexpected ERROR!\n";
         return 1;
@@ -79,9 +83,9 @@ int FormText(const std::string& name) {
 int TableText(const std::string& name) {
     try {
         for (const std::string& line : TableListing(name))
-            std::cout << line << "\n";
+            std::cout << ForShell(line) << "\n";
     } catch (const PlatformError& error) {
-        std::cerr << error.what() << "\n";
+        std::cerr << ForShell(error.what()) << "\n";
         return 2;
     }
     return 0;
@@ -111,7 +115,8 @@ std::optional<std::string> ParsePrintRequest(const std::vector<std::string>& arg
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--pdf" || arg == "--printer") {
-            if (i + 1 >= args.size())
+            // An empty PDF name would fall back to the default printer.
+            if (i + 1 >= args.size() || (arg == "--pdf" && args[i + 1].empty()))
                 return arg + " needs a value";
             (arg == "--pdf" ? request.pdf : request.queue.emplace()) = args[++i];
             continue;
@@ -141,14 +146,27 @@ std::optional<std::string> ParsePrintRequest(const std::vector<std::string>& arg
     return std::nullopt;
 }
 
+// A PDF of an earlier run may be replaced; any other file (a source named by
+// mistake) is refused before anything is written over it.
+std::optional<std::string> CheckPdfTarget(const std::string& name) {
+    QFile file(QString::fromLocal8Bit(name.c_str()));
+    if (!QFileInfo(file).isFile() || file.size() == 0 || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (file.read(5) == "%PDF-")
+        return std::nullopt;
+    return "--pdf would overwrite " + name + ", which is no PDF";
+}
+
 int Print(int argc, char** argv, const std::vector<std::string>& args) {
     PrintRequest request;
     if (const auto error = ParsePrintRequest(args, request))
         return UsageError(*error);
+    if (const auto error = CheckPdfTarget(request.pdf))
+        return UsageError(*error);
 
     // Both names are taken before the current directory moves to the file's folder.
     const QFileInfo chosen(QString::fromLocal8Bit(request.file.c_str()));
-    const std::string fullPath = chosen.absoluteFilePath().toStdString();
+    const std::string fullPath = PathToName(chosen.absoluteFilePath());
     if (!request.pdf.empty())
         request.pdf =
             QFileInfo(QString::fromLocal8Bit(request.pdf.c_str())).absoluteFilePath().toStdString();
@@ -168,9 +186,11 @@ int Print(int argc, char** argv, const std::vector<std::string>& args) {
     bool failed = false;
     Application.ErrorBox = [&failed](const std::string& message) {
         failed = true;
-        std::cerr << message << "\n";
+        std::cerr << ForShell(message) << "\n";
     };
-    Application.MessageBox = [](const std::string& message) { std::cerr << message << "\n"; };
+    Application.MessageBox = [](const std::string& message) {
+        std::cerr << ForShell(message) << "\n";
+    };
 
     TForm1 form;
     Form1 = &form;
@@ -178,7 +198,7 @@ int Print(int argc, char** argv, const std::vector<std::string>& args) {
         return 2;
     for (const auto& [box, on] : request.options)
         (form.*box)->setChecked(on);
-    form.StatusObserver = [](const std::string& text) { std::cerr << text << "\n"; };
+    form.StatusObserver = [](const std::string& text) { std::cerr << ForShell(text) << "\n"; };
     form.OpenDialog1Execute = [&]() -> std::optional<std::string> {
         QDir::setCurrent(chosen.absolutePath());  // as the open dialog leaves it
         return fullPath;
@@ -211,7 +231,8 @@ int main(int argc, char** argv) {
     if (args[0] == "--form-text" || args[0] == "--table") {
         if (args.size() != 2)
             return UsageError(args[0] + " takes one file");
-        return args[0] == "--form-text" ? FormText(args[1]) : TableText(args[1]);
+        const std::string file = FromShell(args[1]);
+        return args[0] == "--form-text" ? FormText(file) : TableText(file);
     }
     return Print(argc, argv, args);
 }

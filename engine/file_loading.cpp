@@ -24,6 +24,9 @@ std::string ReadSourceBytes(const std::string& name) {
     if (file.size() > MaxSourceFileSize)
         throw PlatformError("Text greater than 32K");
     const QByteArray bytes = file.read(MaxSourceFileSize + 1);
+    // A file that cannot be read would otherwise print as an empty one.
+    if (file.error() != QFileDevice::NoError)
+        throw PlatformError(FormatMessage("Cannot open file %s", name));
     // The file may have grown since its size was taken.
     if (bytes.size() > MaxSourceFileSize)
         throw PlatformError("Text greater than 32K");

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/bounded_output.h"
 #include "platform/errors.h"
 #include "platform/form_byte_reader.h"
 #include "platform/form_resource_header.h"
@@ -15,6 +16,9 @@ namespace {
 // Real forms are at most a few megabytes; anything far larger is refused
 // before it can exhaust memory.
 constexpr std::size_t MaxFormSize = 64u << 20;
+// A real form's text is about twice its size, but nesting puts up to 512
+// blanks before a value of one byte: the text has a limit of its own.
+constexpr std::size_t MaxFormTextSize = 4 * MaxFormSize;
 // Objects, lists and collections nest; a damaged file must not run the stack dry.
 constexpr int MaxNesting = 256;
 // Binary data of this many bytes or more goes on lines of its own, this many per line.
@@ -78,8 +82,14 @@ class FormTextWriter {
     };
 
     void Indent(int level) { out_ << std::string(static_cast<std::size_t>(level) * 2, ' '); }
-    void StartLine(int level) {
+    // Ends a line and stops the conversion when the text can go no further.
+    void EndLine() {
         out_ << LineEnd;
+        if (!out_)
+            throw StreamError("Cannot write the form's text");
+    }
+    void StartLine(int level) {
+        EndLine();
         Indent(level);
     }
 
@@ -145,14 +155,16 @@ void FormTextWriter::WriteObject(int level) {
     out_ << keyword << ' ';
     if (!name.empty())
         out_ << name << ": ";
-    out_ << className << position << LineEnd;
+    out_ << className << position;
+    EndLine();
 
     WriteProperties(level + 1);
     while (reader_.PeekByte() != 0)
         WriteObject(level + 1);
     reader_.ReadByte();
     Indent(level);
-    out_ << "end" << LineEnd;
+    out_ << "end";
+    EndLine();
 }
 
 // Properties up to and including the empty name that ends them.
@@ -164,7 +176,7 @@ void FormTextWriter::WriteProperties(int level) {
         Indent(level);
         out_ << name << " = ";
         WriteValue(reader_.ReadByte(), level);
-        out_ << LineEnd;
+        EndLine();
     }
 }
 
@@ -265,7 +277,8 @@ void FormTextWriter::WriteCollection(int level) {
         if (type != Code::List)
             throw StreamError("Form collection item expected");
         StartLine(level + 1);
-        out_ << "item" << order << LineEnd;
+        out_ << "item" << order;
+        EndLine();
         WriteProperties(level + 2);
         Indent(level + 1);
         out_ << "end";
@@ -305,10 +318,13 @@ void ConvertFormBytes(std::string_view bytes, std::ostream& out) {
         throw StreamError("Form file is too large");
     FormByteReader reader(FormStreamOf(bytes));
     reader.ReadBytes(4);  // the signature, checked with the header
-    FormTextWriter(reader, out).WriteObject(0);
-    // Whatever follows the root object is not part of the form.
     if (!out)
         throw StreamError("Cannot write the form's text");
+    BoundedOutput bounded(out.rdbuf(), MaxFormTextSize);
+    std::ostream text(&bounded);
+    text.imbue(out.getloc());
+    FormTextWriter(reader, text).WriteObject(0);
+    // Whatever follows the root object is not part of the form.
 }
 
 }  // namespace

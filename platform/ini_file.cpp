@@ -105,7 +105,11 @@ ProfileFile::ProfileFile(const std::string& fileName) {
 
 std::vector<std::string> ProfileFile::ReadLines() const {
     std::vector<std::string> lines;
-    std::ifstream in(NameToPath(path_).toLocal8Bit().toStdString(), std::ios::binary);
+    const QString path = NameToPath(path_);
+    // A pipe would wait for a writer and a device might never end: only a file holds settings.
+    if (!QFileInfo(path).isFile())
+        return lines;
+    std::ifstream in(path.toLocal8Bit().toStdString(), std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

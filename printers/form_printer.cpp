@@ -40,9 +40,15 @@ void ConvertForm() {
                                                             std::ios::binary);
         if (!*PrintJob.InStream)
             throw StreamError("Cannot open " + PrintJob.FormFileName);
-        PrintJob.OutStream = std::make_unique<std::ofstream>(
-            NameToPath(PrintJob.TempFileName).toLocal8Bit().toStdString(),
-            std::ios::binary | std::ios::trunc);
+        const QString tempPath = NameToPath(PrintJob.TempFileName);
+        // Only a file is replaced: opening a pipe of that name would wait for a
+        // reader, a device would swallow the text, and a link would lead it onto
+        // whatever file the link names.
+        if (const QFileInfo existing(tempPath);
+            existing.isSymLink() || (existing.exists() && !existing.isFile()))
+            throw StreamError("Cannot create " + PrintJob.TempFileName);
+        PrintJob.OutStream = std::make_unique<std::ofstream>(tempPath.toLocal8Bit().toStdString(),
+                                                             std::ios::binary | std::ios::trunc);
         if (!*PrintJob.OutStream)
             throw StreamError("Cannot create " + PrintJob.TempFileName);
         ConvertFormToText(*PrintJob.InStream, *PrintJob.OutStream);

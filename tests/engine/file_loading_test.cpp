@@ -65,6 +65,20 @@ TEST_F(LoadSourceFileTest, MissingFileIsNamedAsWritten) {
     EXPECT_EQ(f.form.Edit1->text(), "UNIT9.PAS");
 }
 
+TEST_F(LoadSourceFileTest, NamesThatAreNoReadableFileAreRefused) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pas"));
+    const std::string folder = dir.filePath("folder.pas").toStdString();
+    // A file the system lists as a regular one whose reading fails at once.
+    const std::string unreadable = "/proc/self/mem";
+    for (const std::string& name : {folder, unreadable}) {
+        SCOPED_TRACE(name);
+        f.SetLines({"left over"});
+        PrintJob.FileName = name;
+        EXPECT_EQ(LoadError(), "Cannot open file " + name);
+        EXPECT_EQ(f.form.memo1.Count(), 0);
+    }
+}
+
 TEST_F(LoadSourceFileTest, SplitsLinesAndCutsThemAt255) {
     const struct {
         const char* name;

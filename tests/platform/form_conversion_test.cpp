@@ -604,6 +604,38 @@ TEST(FormConversion, EndlessInputRaisesStreamError) {
     EXPECT_TRUE(out.str().empty());
 }
 
+// Takes any amount of text and only counts it.
+class CountingSink : public std::streambuf {
+  public:
+    std::size_t Count() const { return count_; }
+
+  protected:
+    int_type overflow(int_type c) override {
+        ++count_;
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        count_ += static_cast<std::size_t>(n);
+        return n;
+    }
+
+  private:
+    std::size_t count_ = 0;
+};
+
+TEST(FormConversion, TextFarLargerThanItsFormIsRefused) {
+    // Every False deep inside nested lists costs one byte of form and a line
+    // of some 400 blanks of text: a form of a megabyte would write 400 MB.
+    const std::size_t depth = 200;
+    const std::size_t values = 1u << 20;
+    std::istringstream in(BareForm(Property(
+        "P", Repeat(Hex("01"), depth) + Repeat(Hex("08"), values) + Repeat(Hex("00"), depth))));
+    CountingSink sink;
+    std::ostream out(&sink);
+    EXPECT_THROW(ConvertFormToText(in, out), StreamError);
+    EXPECT_LT(sink.Count(), values * depth * 2) << "the conversion stopped before the end";
+}
+
 TEST(FormConversion, FailedWriteRaisesStreamError) {
     std::istringstream in(BareForm(Property("Tag", Hex("02 07"))));
     std::ostringstream out;

@@ -1,7 +1,12 @@
 // The form printer: small binary forms built here, converted and printed
 // without their image data, the table names they give, and the failures.
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QLineEdit>
@@ -388,18 +393,70 @@ TEST(FormPrinter, AFileThatIsNoBinaryFormLeavesItsTemporaryFile) {
     }
 }
 
+// A pipe in the way is kept open for reading, so that no write into it can block the test.
+class PipeReader {
+  public:
+    explicit PipeReader(const char* name) {
+        if (mkfifo(name, 0600) == 0)
+            fd_ = open(name, O_RDONLY | O_NONBLOCK);
+    }
+    ~PipeReader() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    PipeReader(const PipeReader&) = delete;
+    PipeReader& operator=(const PipeReader&) = delete;
+    bool Ok() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
 TEST(FormPrinter, ATemporaryFileThatCannotBeCreatedFailsOnlyThatForm) {
-    FormRun run;
-    run.folder.Write("a.dfm", GlyphForm(4));
-    run.folder.Write("b.dfm", GlyphForm(4));
-    QDir().mkdir("b.$$$");  // in the way of the temporary file
-    run.Print("b.dfm");
-    EXPECT_EQ(run.fixture.form.Edit1->text(), "Unexpected ERROR!");
-    EXPECT_EQ(run.fixture.Documents(), 0);
-    run.Print("a.dfm");
-    EXPECT_EQ(run.fixture.form.Edit1->text(), "a.dfm");
-    EXPECT_EQ(run.fixture.Documents(), 1);
-    EXPECT_TRUE(PrintJob.ConvertOk);
+    enum class Obstacle { Folder, Pipe, Link, DanglingLink };
+    const std::pair<Obstacle, const char*> cases[] = {
+        {Obstacle::Folder, "a folder in the way"},
+        {Obstacle::Pipe, "a pipe in the way"},
+        // A link (from a project's archive, say) must not lead the text onto another file.
+        {Obstacle::Link, "a link to another file"},
+        {Obstacle::DanglingLink, "a link to no file"},
+    };
+    for (const auto& [obstacle, what] : cases) {
+        SCOPED_TRACE(what);
+        FormRun run;
+        run.folder.Write("a.dfm", GlyphForm(4));
+        run.folder.Write("b.dfm", GlyphForm(4));
+        run.folder.Write("other.txt", "keep me");
+        std::optional<PipeReader> reader;
+        switch (obstacle) {
+            case Obstacle::Folder:
+                ASSERT_TRUE(QDir().mkdir("b.$$$"));
+                break;
+            case Obstacle::Pipe:
+                reader.emplace("b.$$$");
+                ASSERT_TRUE(reader->Ok());
+                break;
+            case Obstacle::Link:
+                ASSERT_TRUE(QFile::link("other.txt", "b.$$$"));
+                break;
+            case Obstacle::DanglingLink:
+                ASSERT_TRUE(QFile::link("made.txt", "b.$$$"));
+                break;
+        }
+        run.Print("b.dfm");
+        EXPECT_EQ(run.fixture.form.Edit1->text(), "Unexpected ERROR!");
+        EXPECT_EQ(run.fixture.Documents(), 0);
+        EXPECT_FALSE(QFileInfo("b.$$$").isFile() && !QFileInfo("b.$$$").isSymLink())
+            << "what was in the way stays as it was";
+        EXPECT_FALSE(run.folder.Exists("made.txt"));
+        std::ifstream other("other.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "keep me");
+
+        run.Print("a.dfm");
+        EXPECT_EQ(run.fixture.form.Edit1->text(), "a.dfm");
+        EXPECT_EQ(run.fixture.Documents(), 1);
+        EXPECT_TRUE(PrintJob.ConvertOk);
+    }
 }
 
 TEST(FormPrinter, TheTemporaryFileGoesBesideTheFormOnDisk) {

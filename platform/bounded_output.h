@@ -1,0 +1,20 @@
+#pragma once
+// An output that passes text on to another stream's buffer up to a limit:
+// past it the stream it backs goes bad and nothing more is written.
+#include <cstddef>
+#include <streambuf>
+
+class BoundedOutput : public std::streambuf {
+  public:
+    BoundedOutput(std::streambuf* target, std::size_t limit) : target_(target), limit_(limit) {}
+
+  protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
+    int sync() override;
+
+  private:
+    std::streambuf* target_;
+    std::size_t limit_;
+    std::size_t written_ = 0;
+};
