@@ -15,6 +15,12 @@ namespace {
 int Scaled(const QWidget& w, int value) {
     return static_cast<int>(value * w.logicalDpiX() / 120.0 + 0.5);
 }
+// Keys reach the window only when it is shown and active.
+bool ShowActive(TForm1& form) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    return QTest::qWaitForWindowActive(&form);
+}
 }  // namespace
 
 TEST(MainWindow, GeometryIsScaledFromOneHundredTwentyPixelsPerInch) {
@@ -77,9 +83,7 @@ TEST(MainWindow, CaptionsHintsAndStartState) {
 TEST(MainWindow, TabOrderRunsThroughButtonsThenEnabledOptions) {
     SettingsFolder folder;
     TForm1 form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(ShowActive(form));
     form.BitBtn1->setFocus();
     std::vector<QWidget*> visited{QApplication::focusWidget()};
     for (int i = 0; i < 8; ++i) {
@@ -95,9 +99,7 @@ TEST(MainWindow, TabOrderRunsThroughButtonsThenEnabledOptions) {
 TEST(MainWindow, AltEExitsAndSavesTheOptions) {
     SettingsFolder folder;
     TForm1 form;
-    form.show();
-    QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(ShowActive(form));
     form.CheckBox4->setChecked(true);
     QTest::keyClick(&form, Qt::Key_E, Qt::AltModifier);
     QTest::qWait(400);  // an access key clicks its button after a short animation
