@@ -101,6 +101,7 @@ std::string ProfileFile::SettingsFolder() {
 ProfileFile::ProfileFile(const std::string& fileName) {
     const bool bare = fileName.find('/') == std::string::npos;
     path_ = bare ? SettingsFolder() + "/" + fileName : fileName;
+    lines_ = ReadLines();
 }
 
 std::vector<std::string> ProfileFile::ReadLines() const {
@@ -122,7 +123,7 @@ std::vector<std::string> ProfileFile::ReadLines() const {
 std::string ProfileFile::ReadString(const std::string& section, const std::string& key,
                                     const std::string& fallback) const {
     bool inSection = false;
-    for (const std::string& line : ReadLines()) {
+    for (const std::string& line : lines_) {
         if (const auto name = SectionOf(line)) {
             inSection = SameName(*name, section);
             continue;
@@ -148,7 +149,7 @@ bool ProfileFile::ReadBool(const std::string& section, const std::string& key,
 
 void ProfileFile::WriteString(const std::string& section, const std::string& key,
                               const std::string& value) {
-    std::vector<std::string> lines = ReadLines();
+    std::vector<std::string> lines = lines_;
     const std::string entry = key + "=" + value;
     bool inSection = false;
     std::optional<std::size_t> sectionEnd;  // where a new key of the section goes
@@ -192,6 +193,7 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
                     file.commit();
     if (!ok)
         throw PlatformError(FormatMessage("Unable to write to %s", path_));
+    lines_ = std::move(lines);
 }
 
 void ProfileFile::WriteBool(const std::string& section, const std::string& key, bool value) {

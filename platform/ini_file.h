@@ -32,4 +32,7 @@ class ProfileFile {
     std::vector<std::string> ReadLines() const;
 
     std::string path_;
+    // The file's lines, read once when it is opened; a handler holds the file
+    // only while it runs, and its own writes update them.
+    std::vector<std::string> lines_;
 };
