@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/platform_error.h"
+
 #include "platform/errors.h"
 #include "tests/support/recording_surface.h"
 
@@ -29,15 +31,6 @@ std::string Layout(const RecordingSurface& surface) {
         out += item;
     }
     return out;
-}
-
-std::string IOErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const PlatformError& e) {
-        return e.what();
-    }
-    return "no error";
 }
 
 class TextChannelTest : public ::testing::Test {
@@ -252,7 +245,7 @@ TEST_F(TextChannelTest, OperationsOnAChannelThatIsNotOpenFailWithAnIOError) {
         SCOPED_TRACE(c.what);
         page = RecordingSurface();
         TextChannel channel;
-        EXPECT_EQ(IOErrorOf([&] { c.action(channel); }), c.message);
+        EXPECT_EQ(PlatformErrorOf([&] { c.action(channel); }), c.message);
         EXPECT_EQ(page.Count(SurfaceOp::Text), 0);
     }
 }
@@ -267,7 +260,7 @@ TEST_F(TextChannelTest, SurfaceFailuresPassThroughUnchanged) {
     FailingSurface page;
     prn.Assign(&page);
     prn.Rewrite("x");
-    EXPECT_EQ(IOErrorOf([&] { prn.Write("0"); }), "I/O error 160");
+    EXPECT_EQ(PlatformErrorOf([&] { prn.Write("0"); }), "I/O error 160");
 }
 
 TEST_F(TextChannelTest, ResetLeavesTheChannelClosedAndUnbound) {
@@ -276,7 +269,7 @@ TEST_F(TextChannelTest, ResetLeavesTheChannelClosedAndUnbound) {
     prn.Reset();
     EXPECT_FALSE(prn.IsOpen());
     EXPECT_EQ(prn.Y(), 0);
-    EXPECT_EQ(IOErrorOf([&] { prn.Rewrite("x"); }), "I/O error 102");
+    EXPECT_EQ(PlatformErrorOf([&] { prn.Rewrite("x"); }), "I/O error 102");
 }
 
 }  // namespace

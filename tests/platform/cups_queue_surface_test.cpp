@@ -8,8 +8,10 @@
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
+#include "tests/support/platform_error.h"
 
 #include "platform/errors.h"
 #include "platform/qt_surface.h"
@@ -20,15 +22,6 @@ namespace {
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const PlatformError& e) {
-        return e.what();
-    }
-    return "no error";
 }
 
 // A title no earlier run of the tests has used on the same scheduler.
@@ -186,7 +179,7 @@ TEST_F(CupsQueueSurfaceTest, QueuesThatWouldLoseTheJobAreIOErrors) {
         SCOPED_TRACE(c.what);
         auto surface = MakeCupsQueueSurface(c.queue);
         const std::string title = UniqueTitle("LOST.PAS");
-        EXPECT_EQ(ErrorOf([&] { surface->BeginDoc(title); }), c.message);
+        EXPECT_EQ(PlatformErrorOf([&] { surface->BeginDoc(title); }), c.message);
         EXPECT_FALSE(surface->Printing());
         surface.reset();
         // Nothing reached the working queue instead.
@@ -198,7 +191,7 @@ TEST_F(CupsQueueSurfaceTest, SecondDocumentWhileOneIsOpenIsRefused) {
     auto surface = MakeCupsQueueSurface(queue);
     const std::string title = UniqueTitle("OPEN.PAS");
     surface->BeginDoc(title);
-    EXPECT_EQ(ErrorOf([&] { surface->BeginDoc("another"); }), "Printing in progress");
+    EXPECT_EQ(PlatformErrorOf([&] { surface->BeginDoc("another"); }), "Printing in progress");
     surface->EndDoc();
     EXPECT_TRUE(WaitForFinishedJob(queue, title).has_value());
 }
@@ -211,7 +204,7 @@ namespace {
 TEST(CupsQueueSurfaceNoScheduler, UnreachableSchedulerIsAnIOError) {
     cupsSetServer("/nonexistent/qor16-test/cups.sock");
     auto surface = MakeCupsQueueSurface("qor_test");
-    const std::string error = ErrorOf([&] { surface->BeginDoc("UNIT1.PAS"); });
+    const std::string error = PlatformErrorOf([&] { surface->BeginDoc("UNIT1.PAS"); });
     cupsSetServer(nullptr);
     EXPECT_EQ(error, "I/O error 152");
     EXPECT_FALSE(surface->Printing());

@@ -5,10 +5,12 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include "tests/support/platform_error.h"
 
 #include "engine/text_channel.h"
 #include "platform/errors.h"
@@ -16,15 +18,6 @@
 #include "tests/support/recording_surface.h"
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const PlatformError& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 bool HasFont(const std::vector<PdfFont>& fonts, const std::string& name) {
     for (const PdfFont& f : fonts)
@@ -234,7 +227,7 @@ TEST_F(QtPrinterSurfaceTest, RefusesWhatNoOpenDocumentAllows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto surface = MakePdfFileSurface(PdfPath("refuse.pdf"));
-        EXPECT_EQ(ErrorOf([&] { c.action(*surface); }), c.message);
+        EXPECT_EQ(PlatformErrorOf([&] { c.action(*surface); }), c.message);
     }
 }
 
@@ -257,7 +250,7 @@ TEST_F(QtPrinterSurfaceTest, PrintDialogsFileChoiceGivesAPdfOnItsPaper) {
 
 TEST_F(QtPrinterSurfaceTest, UnwritablePdfFileIsAnIOError) {
     auto surface = MakePdfFileSurface(PdfPath("no/such/folder/out.pdf"));
-    EXPECT_EQ(ErrorOf([&] { surface->BeginDoc("x"); }), "I/O error 160");
+    EXPECT_EQ(PlatformErrorOf([&] { surface->BeginDoc("x"); }), "I/O error 160");
     EXPECT_FALSE(surface->Printing());
 }
 
