@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QPageSize>
 #include "tests/support/platform_error.h"
 
 #include "platform/errors.h"
@@ -111,16 +112,16 @@ TEST_F(CupsQueueSurfaceTest, EachDocumentIsAJobNamedAfterItsTitle) {
 
 TEST_F(CupsQueueSurfaceTest, JobsHaveThePaperAndUnitsOfTheSurface) {
     struct Case {
-        PaperSize paper;
+        QPageSize::PageSizeId paper;
         int width;
         int height;
         const char* pdfSize;
     };
-    const Case cases[] = {{PaperSize::A4, 2479, 3508, "595 x 842 pts"},
-                          {PaperSize::Letter, 2550, 3300, "612 x 792 pts"}};
+    const Case cases[] = {{QPageSize::A4, 2479, 3508, "595 x 842 pts"},
+                          {QPageSize::Letter, 2550, 3300, "612 x 792 pts"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pdfSize);
-        auto surface = MakeCupsQueueSurface(queue, c.paper);
+        auto surface = MakeCupsQueueSurface(queue, QPageSize(c.paper));
         const std::string title = UniqueTitle("PAPER.PAS");
         surface->BeginDoc(title);
         EXPECT_EQ(surface->PageWidth(), c.width);
