@@ -12,6 +12,7 @@
 #include "platform/printer_fonts.h"
 #include "platform/qt_messages.h"
 #include "platform/qt_surface.h"
+#include "platform/windows1252.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ class CupsQueueSurface : public QtPrinterSurface {
         const ReadyQueue queue = ReadyCupsQueue(queue_, size);
         SetPage(QueuePage(queue, paper_));
         job_ = std::make_unique<CupsQueueJob>(queue.name);
-        job_->Start(title, queue.media ? queue.media->name : std::string());
+        // The scheduler takes names in UTF-8.
+        job_->Start(DecodeWindows1252(title).toStdString(),
+                    queue.media ? queue.media->name : std::string());
         StartPainting(*job_, title);
         printing_ = true;
     }
