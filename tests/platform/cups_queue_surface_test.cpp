@@ -230,27 +230,35 @@ TEST_F(CupsQueueSurfaceTest, ThePrintableAreaOfAQueueWithMargins) {
         surface->BeginDoc(title);
         EXPECT_EQ(surface->PageWidth(), c.width);
         EXPECT_EQ(surface->PageHeight(), c.height);
-        surface->Rectangle(300, 75, 2400, 3075);  // the page frame
-        surface->Rectangle(0, 1000, 40, 1040);    // a mark at the origin's column
-        surface->TextOut(1000, 3080, "[QOR 16bit Version 2.0] [footer]");
+        for (int page = 1; page <= 2; ++page) {
+            if (page > 1)
+                surface->NewPage();
+            surface->Rectangle(300, 75, 2400, 3075);  // the page frame
+            surface->Rectangle(0, 1000, 40, 1040);    // a mark at the origin's column
+            surface->TextOut(1000, 3080, "[QOR 16bit Version 2.0] [footer]");
+        }
         surface->EndDoc();
         const std::optional<Job> job = WaitForFinishedJob(margins, title);
         ASSERT_TRUE(job.has_value());
         EXPECT_NE(RunTool("pdfinfo", {JobFile(*job)}).output.find(c.pdfSize), std::string::npos);
-        const QImage page = RenderPdfPage(JobFile(*job), 1, 300);
-        ASSERT_FALSE(page.isNull());
-        const int printableRight = c.sheetWidth - 75;
-        const std::vector<int> columns = InkAlong(page, true, c.top + 2000);
-        ASSERT_EQ(columns.size(), 2u);
-        EXPECT_EQ(columns[0], c.left + 300);
-        EXPECT_EQ(columns[1], c.left + 2399);
-        EXPECT_LT(columns[1], printableRight);
-        const std::vector<int> rows = InkAlong(page, false, c.left + 1000);
-        ASSERT_GE(rows.size(), 2u);
-        EXPECT_EQ(rows.front(), c.top + 75);
-        EXPECT_EQ(rows[1], c.top + 3074);
-        EXPECT_LT(rows.back(), c.top + 3120);  // the footer's text
-        EXPECT_EQ(InkAlong(page, true, c.top + 1000).front(), c.left);
+        // Every page alike: the second starts from the same origin.
+        for (int number = 1; number <= 2; ++number) {
+            SCOPED_TRACE(number);
+            const QImage page = RenderPdfPage(JobFile(*job), number, 300);
+            ASSERT_FALSE(page.isNull());
+            const int printableRight = c.sheetWidth - 75;
+            const std::vector<int> columns = InkAlong(page, true, c.top + 2000);
+            ASSERT_EQ(columns.size(), 2u);
+            EXPECT_EQ(columns[0], c.left + 300);
+            EXPECT_EQ(columns[1], c.left + 2399);
+            EXPECT_LT(columns[1], printableRight);
+            const std::vector<int> rows = InkAlong(page, false, c.left + 1000);
+            ASSERT_GE(rows.size(), 2u);
+            EXPECT_EQ(rows.front(), c.top + 75);
+            EXPECT_EQ(rows[1], c.top + 3074);
+            EXPECT_LT(rows.back(), c.top + 3120);  // the footer's text
+            EXPECT_EQ(InkAlong(page, true, c.top + 1000).front(), c.left);
+        }
     }
 }
 
