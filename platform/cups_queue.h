@@ -4,6 +4,7 @@
 // the job, a stopped one keep it unprinted), and its paper.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <cups/ipp.h>
 

@@ -6,10 +6,12 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/errors.h"
@@ -79,6 +81,20 @@ TEST_F(PdfTarget, TheEarlierFileStaysUntilTheCommandHasEnded) {
     const mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
+// A name that links to a PDF elsewhere: the PDF is replaced, the link stays.
+TEST_F(PdfTarget, ALinkedTargetReplacesTheFileItLinksTo) {
+    const std::string real = Path("real.pdf");
+    const std::string link = Path("link.pdf");
+    WriteFile(real, Earlier);
+    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+    auto surface = MakePdfFileSurface(link);
+    PrintPages(*surface, "LINKED.PAS", 1);
+    surface->Finish();
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
+    EXPECT_NE(PdfText(real).find("LINKED.PAS page 1"), std::string::npos);
+    EXPECT_EQ(Listing(), "link.pdf real.pdf");
 }
 
 // A FIFO would block the program for ever; a device or a folder cannot take
