@@ -49,7 +49,7 @@ TEST(FormCreate, RestoresTheOptionsFromTheSettingsFile) {
          "[setup]\nbox=yes\nline=\nsummary=1x\nDFM=- 1\n[Directory]\nHelp=/h\n", "011000", "/h"},
         {"blanks around keys and values", "[ setup ]\n  summary  =  1 \n[Directory]\nHelp=/h\n",
          "011100", "/h"},
-        {"disabled Form box", "[setup]\nFORM=1\n[Directory]\nHelp=/h\n", "011001", "/h"},
+        {"Form box", "[setup]\nFORM=1\n[Directory]\nHelp=/h\n", "011001", "/h"},
         {"lower-case error is a directory", "[setup]\n[Directory]\nHelp=error\n", "011000",
          "error"},
     };
