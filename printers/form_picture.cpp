@@ -19,7 +19,6 @@ constexpr PictureArea BodyArea{340, 115, 2360, 3035};
 
 const char* const SansFont = "Arial";
 constexpr int LabelSize = 7;
-constexpr int SmallSize = 6;
 constexpr int TitleSize = 8;
 constexpr int Pad = 8;
 constexpr int ListColumns = 3;
@@ -252,7 +251,7 @@ class Picture {
     }
 
     // A text inside a box, cut off at the box's edges: centred, or at the left
-    // (and at the top when the box holds more than a line).
+    // (and at the top when the box is more than a line high).
     void Label(const std::string& text, const Box& box, int size, int style, bool centred) {
         const Box inside = Inset(box, 2);
         if (text.empty() || inside.Empty())
@@ -264,7 +263,7 @@ class Picture {
         if (centred && width + 2 * Pad < box.Width())
             x = box.x1 + (box.Width() - width) / 2;
         int y = box.y1 + (box.Height() - height) / 2;
-        if (!centred && box.Height() >= 2 * height + Pad)
+        if (!centred && box.Height() >= 3 * height)
             y = box.y1 + Pad / 2;
         surface_.SetClipRect(inside.x1, inside.y1, inside.x2, inside.y2);
         surface_.TextOut(x, y, text);
@@ -318,17 +317,18 @@ class Picture {
         if (box.Empty())
             return;
         surface_.Rectangle(box.x1, box.y1, box.x2, box.y2);
-        const Box inner = Intersect(Inset({left, top, left + side, top + side}, 6), clip);
+        // A plain square inside stands for the class's icon.
+        const Box inner = Intersect(Inset({left, top, left + side, top + side}, side / 4), clip);
         if (!inner.Empty())
             surface_.Rectangle(inner.x1, inner.y1, inner.x2, inner.y2);
-        UseFont(SmallSize, 0);
+        UseFont(LabelSize, 0);
         const std::string name = component.name.empty() ? component.className : component.name;
         const int width = surface_.TextWidth(name);
         const Box caption = Intersect(
             {left + side / 2 - width / 2 - Pad, top + side, left + side / 2 + width / 2 + Pad,
              top + side + surface_.TextHeight(name) + 6},
             clip);
-        Label(name, caption, SmallSize, 0, true);
+        Label(name, caption, LabelSize, 0, true);
     }
 
     // A page control shows the tabs of its sheets and the content of the active one.

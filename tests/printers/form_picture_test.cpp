@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "platform/qt_surface.h"
 #include "printers/form_layout.h"
 #include "tests/printers/printer_test_support.h"
+#include "tests/support/pdf_tools.h"
 
 namespace {
 
@@ -378,4 +382,101 @@ TEST(FormPicture, ATextWithoutAnObjectPrintsNothing) {
     fixture.form.memo1.Append("this is no form");
     PrintFormPicture(fixture.form);
     EXPECT_EQ(fixture.Documents(), 0);
+}
+
+namespace {
+
+// A form as a designer makes one: a page control with group boxes, a hidden
+// edit, a panel of buttons with a logo, and the data components.
+const std::string CustomerForm =
+    "object CustomerForm: TCustomerForm\nLeft = 200\nTop = 100\n"
+    "Caption = 'Customer details'\nClientHeight = 360\nClientWidth = 520\n"
+    "object Pages: TPageControl\n" +
+    Bounds(8, 8, 504, 300) +
+    "\nActivePage = Address\n"
+    "object General: TTabSheet\nCaption = '&General'\n"
+    "object NameLabel: TLabel\n" +
+    Bounds(8, 12, 40, 13) +
+    "\nCaption = '&Name'\nend\nend\n"
+    "object Address: TTabSheet\nCaption = '&Address'\n"
+    "object StreetLabel: TLabel\n" +
+    Bounds(8, 12, 48, 13) +
+    "\nCaption = '&Street'\nend\n"
+    "object Street: TEdit\n" +
+    Bounds(64, 8, 280, 21) +
+    "\nText = 'Main Street 1'\nend\n"
+    "object CityLabel: TLabel\n" +
+    Bounds(8, 40, 48, 13) +
+    "\nCaption = '&City'\nend\n"
+    "object City: TEdit\n" +
+    Bounds(64, 36, 280, 21) +
+    "\nend\n"
+    "object Kind: TRadioGroup\n" +
+    Bounds(8, 72, 200, 105) +
+    "\nCaption = 'Kind'\nItems.Strings = (\n'Private'\n'Business')\nend\n"
+    "object Extra: TGroupBox\n" +
+    Bounds(216, 72, 272, 105) +
+    "\nCaption = 'Extra'\n"
+    "object Vip: TCheckBox\n" +
+    Bounds(12, 24, 120, 17) +
+    "\nCaption = '&VIP'\nend\n"
+    "object Secret: TEdit\n" +
+    Bounds(12, 50, 240, 21) +
+    "\nVisible = False\nText = 'hidden'\nend\nend\nend\nend\n"
+    "object Buttons: TPanel\n" +
+    Bounds(0, 316, 520, 44) +
+    "\nAlign = alBottom\nBevelOuter = bvNone\nCaption = ''\n"
+    "object Save: TButton\n" +
+    Bounds(352, 10, 75, 25) +
+    "\nCaption = '&Save'\nend\n"
+    "object Cancel: TButton\n" +
+    Bounds(436, 10, 75, 25) +
+    "\nCaption = 'Cancel'\nend\n"
+    "object Logo: TImage\n" +
+    Bounds(8, 4, 36, 36) +
+    "\nPicture.Data = {\n07544269746D6170\n0000}\nend\nend\n"
+    "object Customers: TTable\nLeft = 120\nTop = 320\nTableName = 'CUSTOMER.DB'\nend\n"
+    "object CustomersSource: TDataSource\nLeft = 170\nTop = 320\nend\n"
+    "object MainMenu1: TMainMenu\nLeft = 220\nTop = 320\n"
+    "object File1: TMenuItem\nCaption = '&File'\nend\nend\nend";
+
+}  // namespace
+
+TEST(FormPicture, APdfOfARealisticForm) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("picture.pdf").toStdString();
+    {
+        FilePrinterFixture fixture;
+        fixture.Set({.boxes = true});
+        fixture.form.Printer = MakePdfFileSurface(path);
+        fixture.Choose("CUSTOMER.DFM");
+        for (const std::string& line : Text(CustomerForm))
+            fixture.form.memo1.Append(line);
+        PrintFormPicture(fixture.form);
+        fixture.form.Printer->Finish();
+        PrintJob.Reset();
+    }
+    ASSERT_EQ(PdfPageCount(path), 1);
+    const std::string text = PdfText(path);
+    for (const char* shown : {"Customer details", "General", "Address", "Street", "Main Street 1",
+                              "Kind", "Extra", "VIP", "hidden", "Save", "Cancel", "Logo: TImage",
+                              "Customers", "CustomersSource", "MainMenu1", "[UNIT PAGE 1 OF 1]"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+    for (const char* left : {"&", "Name", "File", "Private"})
+        EXPECT_EQ(text.find(left), std::string::npos) << left << " in\n" << text;
+
+    // Drawn inside the body's top, with nothing under the picture.
+    const QImage page = RenderPdfPage(path, 1, 100);
+    ASSERT_FALSE(page.isNull());
+    const auto inkIn = [&](int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                n += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        return n;
+    };
+    // At 100 dots per inch: the body from 113 to 786 across, the picture 520
+    // pixels wide over its width, 360 high below a title strip.
+    EXPECT_GT(inkIn(115, 40, 785, 560), 5000) << "the picture";
+    EXPECT_EQ(inkIn(105, 580, 795, 1000), 0) << "below it, the empty body";
 }
