@@ -111,6 +111,20 @@ TEST(Interlocks, DbStructureAlwaysImpliesIncludeDfm) {
     EXPECT_FALSE(form.CheckBox5->isChecked()) << "checking Include DFM changes nothing else";
 }
 
+TEST(Interlocks, TheFormBoxIsTheUsersAndTouchesNoOther) {
+    SettingsFolder folder;
+    TForm1 form;
+    const std::string before = BoxStates(form);
+    form.CheckBox6->click();
+    EXPECT_TRUE(form.CheckBox6->isChecked()) << "the user can check it";
+    EXPECT_EQ(BoxStates(form), before.substr(0, 5) + "1");
+    form.BitBtn3->click();
+    EXPECT_EQ(KeyOf(folder, "setup", "FORM"), "1");
+    form.CheckBox6->click();
+    EXPECT_EQ(BoxStates(form), before);
+    QCoreApplication::processEvents();  // consume the posted quit request
+}
+
 TEST(Exit, WritesTheSixOptionsKeepingTheRestAndRequestsTermination) {
     SettingsFolder folder;
     folder.WriteIni(
