@@ -229,8 +229,6 @@ class Picture {
         Label(caption ? TextValue(*caption) : NameAndClass(root), strip, TitleSize, StyleBold,
               false);
         Children(root, left, top, client, false, 1);
-
-        UseFont(LabelSize, 0);
         List(unplaced, rows, lineHeight, {area.left, client.y2 + ListGap, area.right, area.bottom});
     }
 
