@@ -32,6 +32,9 @@ class QtPrinterSurface : public PrinterSurface {
     // Outlined with a one-unit black pen, not filled, so nothing drawn before
     // it inside is hidden; the right and bottom edges stay outside.
     void Rectangle(int x1, int y1, int x2, int y2) override;
+    void DashedRectangle(int x1, int y1, int x2, int y2) override;
+    void SetClipRect(int x1, int y1, int x2, int y2) override;
+    void ResetClip() override;
     void NewPage() override;
     bool Printing() const override { return printing_; }
     int PageWidth() const override;
@@ -66,6 +69,7 @@ class QtPrinterSurface : public PrinterSurface {
 
   private:
     const FontCache::Entry& Current();
+    void Outline(int x1, int y1, int x2, int y2, const QPen& pen);
 
     PageGeometry page_;
     // Fonts are measured on a writer of the same resolution that never writes.
