@@ -32,8 +32,8 @@ void PdfFileOutput::Start() {
         Check();
     }
     // A link to a file is followed, so that the file is replaced, not the link.
-    if (const QString real = target.canonicalFilePath(); target.isSymLink() && !real.isEmpty())
-        target_ = real.toStdString();
+    if (const QString linked = target.canonicalFilePath(); target.isSymLink() && !linked.isEmpty())
+        target_ = linked.toStdString();
     const QFileInfo real(QString::fromStdString(target_));
     std::string name =
         real.absolutePath().toStdString() + "/." + real.fileName().toStdString() + ".XXXXXX";
