@@ -3,7 +3,6 @@
 #include <cups/cups.h>
 
 #include "platform/cups_queue.h"
-#include "platform/print_error_codes.h"
 
 CupsQueueJob::~CupsQueueJob() {
     Cancel();
