@@ -6,7 +6,7 @@
 #include <QProgressBar>
 
 #include "app/main_window.h"
-#include "engine/short_text.h"
+#include "platform/short_text.h"
 #include "printers/file_printers.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/main_window.h"
 #include "engine/print_job.h"
-#include "engine/short_text.h"
+#include "platform/short_text.h"
 
 const std::array<const char*, 64> Keywords = {
     "AND",         "AS",         "ASM",     "ARRAY",

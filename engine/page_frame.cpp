@@ -7,7 +7,7 @@
 
 #include "app/main_window.h"
 #include "engine/print_job.h"
-#include "engine/short_text.h"
+#include "platform/short_text.h"
 #include "platform/application.h"
 #include "platform/file_names.h"
 

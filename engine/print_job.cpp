@@ -1,6 +1,6 @@
 #include "engine/print_job.h"
 
-#include "engine/short_text.h"
+#include "platform/short_text.h"
 #include "platform/ini_file.h"
 
 PrintJobRecord PrintJob;

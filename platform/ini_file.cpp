@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "engine/short_text.h"
+#include "platform/short_text.h"
 #include "platform/errors.h"
 #include "platform/file_names.h"
 

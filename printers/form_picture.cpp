@@ -9,7 +9,7 @@
 #include "engine/file_loading.h"
 #include "engine/page_frame.h"
 #include "engine/print_job.h"
-#include "engine/short_text.h"
+#include "platform/short_text.h"
 #include "printers/form_layout.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/buffer_printer.h"
 #include "engine/file_loading.h"
 #include "engine/page_frame.h"
-#include "engine/short_text.h"
+#include "platform/short_text.h"
 #include "platform/errors.h"
 #include "platform/file_names.h"
 #include "platform/form_conversion.h"

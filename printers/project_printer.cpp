@@ -5,7 +5,7 @@
 #include "engine/buffer_printer.h"
 #include "engine/file_loading.h"
 #include "engine/page_frame.h"
-#include "engine/short_text.h"
+#include "platform/short_text.h"
 #include "platform/file_names.h"
 #include "printers/file_printers.h"
 #include "printers/line_tests.h"

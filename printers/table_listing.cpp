@@ -1,6 +1,6 @@
 #include "printers/table_listing.h"
 
-#include "engine/short_text.h"
+#include "platform/short_text.h"
 #include "platform/tables.h"
 
 std::vector<std::string> TableListing(const std::string& path, const std::string& title) {

@@ -3,8 +3,8 @@
 
 #include "app/main_window.h"
 #include "engine/buffer_printer.h"
-#include "engine/short_text.h"
 #include "platform/file_names.h"
+#include "platform/short_text.h"
 #include "platform/tables.h"
 #include "printers/file_printers.h"
 #include "printers/table_listing.h"

@@ -1,8 +1,8 @@
 // The closing steps of a unit: its summary listing and its form file.
 #include "app/main_window.h"
 #include "engine/buffer_printer.h"
-#include "engine/short_text.h"
 #include "platform/file_names.h"
+#include "platform/short_text.h"
 #include "printers/file_printers.h"
 
 namespace {

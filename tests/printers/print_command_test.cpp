@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "app/event_guard.h"
-#include "engine/short_text.h"
+#include "platform/short_text.h"
 #include "platform/errors.h"
 #include "tests/printers/printer_test_support.h"
 #include "tests/support/settings_fixture.h"

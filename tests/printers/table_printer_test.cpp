@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QLineEdit>
 
-#include "engine/short_text.h"
+#include "platform/short_text.h"
 #include "platform/errors.h"
 #include "platform/file_names.h"
 #include "printers/file_printers.h"
