@@ -197,6 +197,47 @@ void TForm1::SetStatus(const std::string& text) {
         StatusObserver(text);
 }
 
+bool TForm1::IncludeDfm() const {
+    return CheckBox1->isChecked();
+}
+
 bool TForm1::CanvasMode() const {
     return CheckBox2->isChecked();
+}
+
+bool TForm1::Numbered() const {
+    return CheckBox3->isChecked();
+}
+
+bool TForm1::Summary() const {
+    return CheckBox4->isChecked();
+}
+
+bool TForm1::DbStructure() const {
+    return CheckBox5->isChecked();
+}
+
+bool TForm1::FormPicture() const {
+    return CheckBox6->isChecked();
+}
+
+void TForm1::SetGauge(int percent) {
+    Gauge1->setValue(percent);
+}
+
+void TForm1::ShowBufferCounts(int totalPages, int lineCount) {
+    Label5->setText(QString::number(totalPages));
+    Label6->setText(QString::number(lineCount));
+}
+
+void TForm1::ShowPageNo(int pageNo) {
+    Label7->setText(QString::number(pageNo));
+}
+
+void TForm1::HideOptionsPanel() {
+    Panel1->hide();
+}
+
+void TForm1::ShowOptionsPanel() {
+    Panel1->show();
 }

@@ -78,8 +78,22 @@ class TForm1 : public QWidget {
 
     // Writes the status line and remembers the text for the command's outcome.
     void SetStatus(const std::string& text);
-    // "Boxes" checked: canvas mode; else text mode.
-    bool CanvasMode() const;
+
+    // The options as the engine and the printers read them.
+    bool IncludeDfm() const;   // "Include DFM"
+    bool CanvasMode() const;   // "Boxes" checked: canvas mode; else text mode
+    bool Numbered() const;     // "Numbered"
+    bool Summary() const;      // "Summary"
+    bool DbStructure() const;  // "DB Structure"
+    bool FormPicture() const;  // "Form"
+
+    // The progress shown while printing.
+    void SetGauge(int percent);
+    void ShowBufferCounts(int totalPages, int lineCount);
+    void ShowPageNo(int pageNo);
+    // The options panel hides the progress panel except while a document prints.
+    void HideOptionsPanel();
+    void ShowOptionsPanel();
 
   private:
     void CreateControls();

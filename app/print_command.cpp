@@ -3,8 +3,6 @@
 #include <exception>
 #include <memory>
 
-#include <QProgressBar>
-
 #include "app/main_window.h"
 #include "platform/short_text.h"
 #include "printers/file_printers.h"
@@ -115,5 +113,5 @@ void TForm1::BitBtn1Click() {
 
     if (!IsErrorStatus(LastStatus))
         SetStatus("Done!");
-    Gauge1->setValue(0);
+    SetGauge(0);
 }

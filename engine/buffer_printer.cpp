@@ -1,9 +1,5 @@
 #include "engine/buffer_printer.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QProgressBar>
-
 #include "app/main_window.h"
 #include "engine/file_loading.h"
 #include "engine/line_renderer.h"
@@ -21,7 +17,7 @@ constexpr int16_t CommentTextStyle = 1;
 
 void PrintBuffer(TForm1& form) {
     OpenPrinterChannel(form);
-    form.Gauge1->setValue(0);
+    form.SetGauge(0);
     StartBufferCounters(form);
     Application.ProcessMessages();
     PrintPageHeader(form);
@@ -52,7 +48,7 @@ void ResetRendererForLine(TForm1&) {
 }
 
 void PrintNumberedSourceLine(TForm1& form) {
-    if (form.CheckBox3->isChecked())
+    if (form.Numbered())
         PrintLineNumber(form);
     PrintSourceLine(form);
     PrintJob.CurY = static_cast<int16_t>(PrintJob.CurY + LineStep);
@@ -65,7 +61,7 @@ void ShowLineProgress(TForm1& form) {
     // Progress in 32-bit arithmetic: the product wraps rather than traps.
     const auto scaled =
         static_cast<int32_t>(static_cast<int64_t>(PrintJob.LineIndex) * ProgressScale);
-    form.Gauge1->setValue(scaled / PrintJob.LineCount);
+    form.SetGauge(scaled / PrintJob.LineCount);
 }
 
 void PrintLineStep(TForm1& form, bool freshLine) {

@@ -1,8 +1,6 @@
 #include "engine/file_loading.h"
 
 #include <QFile>
-#include <QFrame>
-#include <QLabel>
 
 #include "app/main_window.h"
 #include "engine/print_job.h"
@@ -42,8 +40,7 @@ void StartBufferCounters(TForm1& form) {
     PrintJob.LineOnPage = 1;
     PrintJob.ProcHeading = false;
     PrintJob.InImplementation = false;
-    form.Label5->setText(QString::number(PrintJob.TotalPages));
-    form.Label6->setText(QString::number(PrintJob.LineCount));
+    form.ShowBufferCounts(PrintJob.TotalPages, PrintJob.LineCount);
 }
 
 void LoadSourceFile(TForm1& form) {
@@ -64,12 +61,12 @@ void CountUnitPages(TForm1&) {
 }
 
 void OpenPrinterChannel(TForm1& form) {
-    form.Panel1->hide();
+    form.HideOptionsPanel();
     PrintJob.Prn.Assign(form.Printer.get());
     PrintJob.Prn.Rewrite(PrintJob.HeaderTitle);
 }
 
 void ClosePrinterChannel(TForm1& form) {
     PrintJob.Prn.Close();
-    form.Panel1->show();
+    form.ShowOptionsPanel();
 }

@@ -3,13 +3,12 @@
 #include <string>
 
 #include <QDateTime>
-#include <QLabel>
 
 #include "app/main_window.h"
 #include "engine/print_job.h"
-#include "platform/short_text.h"
 #include "platform/application.h"
 #include "platform/file_names.h"
+#include "platform/short_text.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ void PrintPageHeader(TForm1& form) {
         PrintJob.Prn.WriteLn();
         PrintJob.Prn.WriteLn();
     }
-    form.Label7->setText(QString::number(PrintJob.PageNo));
+    form.ShowPageNo(PrintJob.PageNo);
     PrintJob.CurY = static_cast<int16_t>(surface.TextHeight("0") + BodyTopGap);
     PrintJob.PageLines = LinesPerPage;
     ++PrintJob.RunningPage;

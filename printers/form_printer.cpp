@@ -2,18 +2,16 @@
 // printed without its image data, then the tables it names.
 #include <fstream>
 
-#include <QCheckBox>
 #include <QFileInfo>
-#include <QProgressBar>
 
 #include "app/main_window.h"
 #include "engine/buffer_printer.h"
 #include "engine/file_loading.h"
 #include "engine/page_frame.h"
-#include "platform/short_text.h"
 #include "platform/errors.h"
 #include "platform/file_names.h"
 #include "platform/form_conversion.h"
+#include "platform/short_text.h"
 #include "platform/tables.h"
 #include "printers/file_printers.h"
 #include "printers/form_picture.h"
@@ -103,7 +101,7 @@ bool NamesImageData(const std::string& line) {
 
 void PrintFormLine(TForm1& form, RememberedNames& names) {
     const std::string L = form.memo1.Line(PrintJob.LineIndex);
-    if (form.CheckBox5->isChecked())
+    if (form.DbStructure())
         CollectTableName(form, L, names);
     BreakPageWhenFull(form);
     ResetRendererForLine(form);
@@ -167,12 +165,12 @@ void PrintForm(TForm1& form) {
     for (PrintJob.LineIndex = 0; PrintJob.LineIndex <= lastLine; ++PrintJob.LineIndex)
         PrintFormLine(form, names);
 
-    form.Gauge1->setValue(100);
+    form.SetGauge(100);
     ClosePrinterChannel(form);
     DeleteFileNamed(PrintJob.TempFileName);
-    if (form.CheckBox6->isChecked())
+    if (form.FormPicture())
         PrintFormPicture(form);
 
-    if (form.CheckBox5->isChecked() && !form.ListBox2.Empty())
+    if (form.DbStructure() && !form.ListBox2.Empty())
         PrintTables(form);
 }

@@ -1,12 +1,10 @@
 // PrintProject: the project file, then every unit it names in quotes.
-#include <QProgressBar>
-
 #include "app/main_window.h"
 #include "engine/buffer_printer.h"
 #include "engine/file_loading.h"
 #include "engine/page_frame.h"
-#include "platform/short_text.h"
 #include "platform/file_names.h"
+#include "platform/short_text.h"
 #include "printers/file_printers.h"
 #include "printers/line_tests.h"
 
@@ -42,7 +40,7 @@ void PrintProject(TForm1& form) {
         CollectUnitReference(form);
         PrintLineStep(form, true);
     }
-    form.Gauge1->setValue(100);
+    form.SetGauge(100);
     ClosePrinterChannel(form);
 
     const int32_t lastUnit = form.ListBox1.Count() - 1;

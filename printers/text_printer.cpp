@@ -1,7 +1,4 @@
 // PrintTextFile: a plain text file, long lines wrapped after 98 characters.
-#include <QCheckBox>
-#include <QProgressBar>
-
 #include "app/main_window.h"
 #include "engine/buffer_printer.h"
 #include "engine/file_loading.h"
@@ -21,7 +18,7 @@ void PrintPlainLine(TForm1& form, const std::string& text) {
         form.Printer->TextOut(TextLeft, PrintJob.CurY, text);
         return;
     }
-    if (!form.CheckBox3->isChecked())
+    if (!form.Numbered())
         PrintJob.Prn.WriteRightAligned(" ", UnnumberedIndent);
     PrintJob.Prn.Write(text);
     PrintJob.Prn.WriteLn();
@@ -39,7 +36,7 @@ void PrintTextLine(TForm1& form) {
         form.memo1.Replace(PrintJob.LineIndex, line);
     }
 
-    const bool numbered = form.CheckBox3->isChecked();
+    const bool numbered = form.Numbered();
     if (numbered)
         PrintLineNumber(form);
     PrintPlainLine(form, line);
@@ -69,6 +66,6 @@ void PrintTextFile(TForm1& form) {
     for (PrintJob.LineIndex = 0; PrintJob.LineIndex <= lastLine; ++PrintJob.LineIndex)
         PrintTextLine(form);
 
-    form.Gauge1->setValue(100);
+    form.SetGauge(100);
     ClosePrinterChannel(form);
 }

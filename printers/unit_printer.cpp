@@ -1,7 +1,4 @@
 // PrintUnit: a unit printed line by line while its declarations are gathered.
-#include <QCheckBox>
-#include <QProgressBar>
-
 #include "app/main_window.h"
 #include "engine/buffer_printer.h"
 #include "engine/file_loading.h"
@@ -73,11 +70,11 @@ void PrintUnit(TForm1& form) {
         ScanDeclarationLine(form);
         PrintLineStep(form, true);
     }
-    form.Gauge1->setValue(100);
+    form.SetGauge(100);
     ClosePrinterChannel(form);
 
-    if (form.CheckBox4->isChecked())
+    if (form.Summary())
         PrintUnitSummary(form);
-    if (form.CheckBox1->isChecked())
+    if (form.IncludeDfm())
         PrintUnitForm(form);
 }
