@@ -192,9 +192,15 @@ void TForm1::CreateControls() {
 
 void TForm1::SetStatus(const std::string& text) {
     LastStatus = text;
+    statusIsError_ = false;
     Edit1->setText(DecodeWindows1252(text));
     if (StatusObserver)
         StatusObserver(text);
+}
+
+void TForm1::SetErrorStatus(const std::string& text) {
+    SetStatus(text);
+    statusIsError_ = true;
 }
 
 bool TForm1::IncludeDfm() const {

@@ -78,6 +78,10 @@ class TForm1 : public QWidget {
 
     // Writes the status line and remembers the text for the command's outcome.
     void SetStatus(const std::string& text);
+    // A status that reports a failed print; the command then does not say "Done!".
+    void SetErrorStatus(const std::string& text);
+    // Whether the last status written was an error.
+    bool StatusIsError() const { return statusIsError_; }
 
     // The options as the engine and the printers read them.
     bool IncludeDfm() const;   // "Include DFM"
@@ -97,6 +101,8 @@ class TForm1 : public QWidget {
 
   private:
     void CreateControls();
+
+    bool statusIsError_ = false;
 };
 
 extern TForm1* Form1;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "app/status_texts.h"
 #include "platform/short_text.h"
 #include "printers/file_printers.h"
 
@@ -19,15 +20,6 @@ const FileKind Dispatch[] = {
     {"DPR", PrintProject},  {"PAS", PrintUnit},         {"INC", PrintUnit},
     {"TXT", PrintTextFile}, {"DFM", PrintFormIfExists},
 };
-
-const char* const CantPrint = "Can't print this file...";
-
-// The command's last status text is one of the printers' error messages. The
-// missing-form message is compared whole, as it was cut, so a long path still counts.
-bool IsErrorStatus(const std::string& status) {
-    return status == CantPrint || status == "Unexpected ERROR!" ||
-           status == ShortText(PrintJob.FormFileName + " file not find!");
-}
 
 // Marks the command as running and lets go of its printer however it ends. A
 // command that fails keeps what it printed: its open document is ended and the
@@ -97,6 +89,7 @@ void TForm1::BitBtn1Click() {
     PrintJob.FileExt =
         PrintJob.FileName.substr(PrintJob.FileName.size() >= 3 ? PrintJob.FileName.size() - 3 : 0);
     LastStatus.clear();
+    statusIsError_ = false;
 
     const std::string kind = UpperAscii(PrintJob.FileExt);
     bool printed = false;
@@ -108,10 +101,11 @@ void TForm1::BitBtn1Click() {
         }
     }
     if (!printed)
-        SetStatus(CantPrint);
+        SetErrorStatus(CantPrintText);
     running.Finish();
 
-    if (!IsErrorStatus(LastStatus))
-        SetStatus("Done!");
+    // A printer that failed said so in the status line; that text stays.
+    if (!StatusIsError())
+        SetStatus(DoneText);
     SetGauge(0);
 }

@@ -15,6 +15,7 @@
 
 #include "app/event_guard.h"
 #include "app/main_window.h"
+#include "app/status_texts.h"
 #include "cli/progress_surface.h"
 #include "cli/shell_text.h"
 #include "cli/standard_streams.h"
@@ -77,7 +78,7 @@ int FormText(const std::string& name) {
     if (path)
         in.open(path->toLocal8Bit().toStdString(), std::ios::binary);
     if (!path || !in) {
-        std::cerr << "Unexpected ERROR!\n";
+        std::cerr << UnexpectedErrorText << '\n';
         return 1;
     }
     try {
@@ -88,7 +89,7 @@ int FormText(const std::string& name) {
     } catch (const StreamError&) {
         if (const auto failure = out.Failure())
             return OutputLost(*failure);
-        std::cerr << "Unexpected ERROR!\n";
+        std::cerr << UnexpectedErrorText << '\n';
         return 1;
     }
     if (const auto failure = out.Failure())
@@ -242,7 +243,7 @@ int Print(int argc, char** argv, const std::vector<std::string>& args) {
     RunGuarded(form, [&form] { form.BitBtn1Click(); });
     if (failed)
         return 2;
-    return form.LastStatus == "Done!" ? 0 : 1;
+    return form.LastStatus == DoneText ? 0 : 1;
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 namespace {
 
 constexpr int32_t ProgressScale = 100;
-constexpr int16_t NormalTextStyle = 2;
-constexpr int16_t CommentTextStyle = 1;
 
 }  // namespace
 
@@ -23,7 +21,7 @@ void PrintBuffer(TForm1& form) {
     PrintPageHeader(form);
     // A listing starts as code, whatever comment or string the file before it left open.
     PrintJob.InString = false;
-    PrintJob.TextStyle = NormalTextStyle;
+    PrintJob.TextStyle = NormalStyle;
     const int32_t count = PrintJob.LineCount;
     for (PrintJob.LineIndex = 0; PrintJob.LineIndex < count; ++PrintJob.LineIndex)
         PrintLineStep(form, false);
@@ -43,8 +41,8 @@ void ResetRendererForLine(TForm1&) {
     PrintJob.WordStart = true;
     PrintJob.ProcHeading = false;
     // An open comment goes on into the next line.
-    if (PrintJob.TextStyle != CommentTextStyle)
-        PrintJob.TextStyle = 0;
+    if (PrintJob.TextStyle != CommentStyle)
+        PrintJob.TextStyle = AfterCommentStyle;
 }
 
 void PrintNumberedSourceLine(TForm1& form) {

@@ -3,14 +3,13 @@
 #include <QFile>
 
 #include "app/main_window.h"
+#include "engine/page_layout.h"
 #include "engine/print_job.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/file_names.h"
 
 namespace {
-
-constexpr int32_t LinesPerPage = 57;
 
 // The whole file as bytes; refuses a file the line buffer cannot hold before
 // reading it, and never reads more than one byte past the limit.

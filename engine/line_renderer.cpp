@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/main_window.h"
+#include "engine/page_layout.h"
 #include "engine/print_job.h"
 #include "platform/short_text.h"
 
@@ -29,11 +30,8 @@ const std::array<const char*, 64> Keywords = {
 
 namespace {
 
-enum TextStyleState : int16_t { AfterComment = 0, InComment = 1, Normal = 2, ReservedWord = 3 };
-
 constexpr char Quote = '\'';
 constexpr int NumberRight = 285;
-constexpr int TextLeft = 325;
 constexpr int BoxLeft = 320;
 constexpr int BoxAbove = 5;
 constexpr int BoxBelow = 52;
@@ -68,12 +66,12 @@ void ScanCharacter(TForm1& form, const std::string& line) {
     // The opener test looks only at the neighbours, not at the string or comment state.
     const bool opener = c == '{' || (c == '(' && CharAt(line, at + 1) == '*');
     if (opener && CharAt(line, at - 1) != Quote) {
-        SetTextStyle(InComment);
+        SetTextStyle(CommentStyle);
         PrintJob.WordStart = false;
     }
     if (c == Quote) {
         PrintJob.InString = !PrintJob.InString;
-        SetTextStyle(Normal);
+        SetTextStyle(NormalStyle);
     }
     if (PrintJob.WordStart && !PrintJob.InString && IsWordChar(c)) {
         const auto start = static_cast<std::size_t>(at - 1);
@@ -83,15 +81,15 @@ void ScanCharacter(TForm1& form, const std::string& line) {
         ClassifyWord(form);
         PrintJob.WordStart = false;
     }
-    if (PrintJob.IsKeyword && !PrintJob.InString && PrintJob.TextStyle != InComment)
-        SetTextStyle(ReservedWord);
-    if (PrintJob.TextStyle != InComment && !IsLetter(c)) {
-        SetTextStyle(Normal);
+    if (PrintJob.IsKeyword && !PrintJob.InString && PrintJob.TextStyle != CommentStyle)
+        SetTextStyle(ReservedWordStyle);
+    if (PrintJob.TextStyle != CommentStyle && !IsLetter(c)) {
+        SetTextStyle(NormalStyle);
         PrintJob.WordStart = true;
     }
     // Closes whatever is open, or nothing: the opener is not remembered.
     if (c == '}' || (c == ')' && CharAt(line, at - 1) == '*')) {
-        SetTextStyle(AfterComment);
+        SetTextStyle(AfterCommentStyle);
         PrintJob.WordStart = true;
     }
 }
@@ -122,13 +120,13 @@ void PrintStyledChar(TForm1& form) {
     const char c = CharAt(line, PrintJob.CharIndex);
 
     switch (PrintJob.TextStyle) {
-        case InComment:
+        case CommentStyle:
             surface.SetFontStyle(StyleItalic);
             break;
-        case Normal:
+        case NormalStyle:
             surface.SetFontStyle(0);
             break;
-        case ReservedWord:
+        case ReservedWordStyle:
             surface.SetFontStyle(StyleBold);
             break;
         default:  // just after a comment or at a line's start: the style stays
@@ -147,7 +145,7 @@ void PrintStyledChar(TForm1& form) {
             surface.SetFontStyle(surface.Font().style | StyleUnderline);
         PrintJob.Prn.Write(c);
     }
-    if (PrintJob.TextStyle == AfterComment)
+    if (PrintJob.TextStyle == AfterCommentStyle)
         surface.SetFontStyle(0);
 }
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include "app/main_window.h"
+#include "engine/page_layout.h"
 #include "engine/print_job.h"
 #include "platform/application.h"
 #include "platform/file_names.h"
@@ -15,17 +16,14 @@ namespace {
 constexpr int HeaderTop = 25;
 constexpr int FooterTop = 3080;
 constexpr int FooterRight = 2380;
-// The header is centred over the band from 300 to 2400.
-constexpr int BandLeft = 300;
-constexpr int BandWidth = 2100;
-constexpr int LinesPerPage = 57;
 // The first body line starts one line step below the height of a digit.
 constexpr int BodyTopGap = 52;
 
-// Integer division truncates toward zero, so a header one unit too wide still
-// starts at 300 and a wider one moves left of the band, even off the page.
+// Centred over the frame. Integer division truncates toward zero, so a header
+// one unit too wide still starts at the frame's left and a wider one moves left
+// of it, even off the page.
 int HeaderLeft(int headerWidth) {
-    return (BandWidth - headerWidth) / 2 + BandLeft;
+    return (FrameRight - FrameLeft - headerWidth) / 2 + FrameLeft;
 }
 
 std::string HeaderText() {
@@ -53,7 +51,7 @@ void PrintPageHeader(TForm1& form) {
     surface.SetFontStyle(0);
     surface.SetFontSize(10);
     if (form.CanvasMode()) {
-        surface.Rectangle(300, 75, 2400, 3075);
+        surface.Rectangle(FrameLeft, FrameTop, FrameRight, FrameBottom);
     } else {
         PrintJob.Prn.WriteLn();
         PrintJob.Prn.WriteLn();

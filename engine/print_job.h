@@ -44,6 +44,14 @@ class WorkList {
     std::vector<std::string> items_;
 };
 
+// The renderer's text style, kept in TextStyle between characters and lines.
+enum TextStyleValue : int16_t {
+    AfterCommentStyle = 0,  // also a line's start: the font style is left as it is
+    CommentStyle = 1,
+    NormalStyle = 2,
+    ReservedWordStyle = 3,
+};
+
 struct PrintJobRecord {
     std::unique_ptr<ProfileFile> IniFile;  // open only inside the start-up and Exit handlers
     std::string HelpDir;
@@ -70,8 +78,7 @@ struct PrintJobRecord {
     int16_t CurX = 0;
     int16_t LineOnPage = 0;
     int16_t CharIndex = 0;
-    int16_t TextStyle =
-        0;  // 0 line start / comment just closed, 1 comment, 2 normal, 3 reserved word
+    int16_t TextStyle = AfterCommentStyle;  // a TextStyleValue
     bool ProcHeading = false;
     bool InImplementation = false;
     bool ConvertOk = false;

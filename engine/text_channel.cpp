@@ -2,13 +2,9 @@
 
 #include "engine/printer_surface.h"
 #include "platform/errors.h"
+#include "platform/print_error_codes.h"
 
 namespace {
-
-// The old file system's input/output error numbers.
-constexpr int FileNotAssigned = 102;
-constexpr int FileNotOpen = 103;
-constexpr int WriteFault = 105;
 
 constexpr char CarriageReturn = '\r';
 constexpr char LineFeedChar = '\n';

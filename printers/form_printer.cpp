@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app/main_window.h"
+#include "app/status_texts.h"
 #include "engine/buffer_printer.h"
 #include "engine/file_loading.h"
 #include "engine/page_frame.h"
@@ -137,7 +138,7 @@ void PrintFormIfExists(TForm1& form) {
         PrintForm(form);
         return;
     }
-    form.SetStatus(ShortText(PrintJob.FormFileName + " file not find!"));
+    form.SetErrorStatus(MissingFormText(PrintJob.FormFileName));
 }
 
 void PrintForm(TForm1& form) {
@@ -149,7 +150,7 @@ void PrintForm(TForm1& form) {
     PrintJob.ConvertOk = true;
     ConvertForm();
     if (!PrintJob.ConvertOk) {
-        form.SetStatus("Unexpected ERROR!");
+        form.SetErrorStatus(UnexpectedErrorText);
         return;
     }
 

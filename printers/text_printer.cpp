@@ -4,12 +4,12 @@
 #include "engine/file_loading.h"
 #include "engine/line_renderer.h"
 #include "engine/page_frame.h"
+#include "engine/page_layout.h"
 #include "printers/file_printers.h"
 
 namespace {
 
 constexpr std::size_t WrapLength = 98;
-constexpr int TextLeft = 325;
 constexpr int UnnumberedIndent = 22;
 
 // A line (or continuation) drawn plainly, in the font the page header left.
