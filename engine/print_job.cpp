@@ -1,7 +1,7 @@
 #include "engine/print_job.h"
 
-#include "platform/short_text.h"
 #include "platform/ini_file.h"
+#include "platform/short_text.h"
 
 PrintJobRecord PrintJob;
 
@@ -37,23 +37,6 @@ void WorkList::Add(const std::string& text) {
 }
 
 void PrintJobRecord::Reset() {
-    IniFile.reset();
-    InStream.reset();
-    OutStream.reset();
-    HelpDir.clear();
-    FileName.clear();
-    HeaderLine.clear();
-    FooterLine.clear();
-    FileDate.clear();
-    FileExt.clear();
-    Token.clear();
-    HeaderTitle.clear();
-    TempFileName.clear();
-    FormFileName.clear();
-    LineCount = RunningPage = LineIndex = UnitIndex = TableIndex = 0;
-    NameLength = TotalPages = PageNo = PageLines = CurY = CurX = LineOnPage = CharIndex = 0;
-    TextStyle = 0;
-    InString = IsKeyword = WordStart = ProcHeading = InImplementation = false;
-    ConvertOk = PrintThisLine = InConstSection = InRecord = InVarSection = false;
-    Prn.Reset();
+    // A fresh record, so a field added later cannot carry over from one command to the next.
+    *this = PrintJobRecord();
 }

@@ -70,12 +70,7 @@ void TextChannel::Close() {
 }
 
 void TextChannel::Reset() {
-    surface_ = nullptr;
-    open_ = false;
-    x_ = 0;
-    y_ = 0;
-    lineHeight_ = 0;
-    drewOnLine_ = false;
+    *this = TextChannel();
 }
 
 std::size_t TextChannel::FittingLength(const std::string& piece) const {
