@@ -67,7 +67,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CreateControls();
     OpenDialog1Execute = [this] { return RunOpenDialog1(this); };
     PrintDialog1Execute = [this] { return RunPrintDialog1(this); };
-    RunGuarded(*this, [this] { FormCreate(); });
+    RunGuarded([this] { FormCreate(); });
 }
 
 TForm1::~TForm1() {
@@ -172,16 +172,16 @@ void TForm1::CreateControls() {
     setTabOrder(CheckBox5, CheckBox6);
 
     connect(BitBtn1, &QPushButton::clicked, this,
-            [this] { RunGuarded(*this, [this] { BitBtn1Click(); }); });
+            [this] { RunGuarded([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this,
-            [this] { RunGuarded(*this, [this] { BitBtn2Click(); }); });
+            [this] { RunGuarded([this] { BitBtn2Click(); }); });
     connect(BitBtn3, &QPushButton::clicked, this,
-            [this] { RunGuarded(*this, [this] { BitBtn3Click(); }); });
+            [this] { RunGuarded([this] { BitBtn3Click(); }); });
     // The click handlers run on every change of state, also when a program step sets a box.
     connect(CheckBox1, &QCheckBox::toggled, this,
-            [this] { RunGuarded(*this, [this] { CheckBox1Click(); }); });
+            [this] { RunGuarded([this] { CheckBox1Click(); }); });
     connect(CheckBox5, &QCheckBox::toggled, this,
-            [this] { RunGuarded(*this, [this] { CheckBox5Click(); }); });
+            [this] { RunGuarded([this] { CheckBox5Click(); }); });
 
     // Centred on the screen when shown.
     if (const QScreen* screen = this->screen()) {

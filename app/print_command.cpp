@@ -23,7 +23,8 @@ const FileKind Dispatch[] = {
 
 // Marks the command as running and lets go of its printer however it ends. A
 // command that fails keeps what it printed: its open document is ended and the
-// printer's output completed before the error is shown.
+// printer's output completed before the error is shown, and the options panel
+// is back so the next command starts clean. This is the one owner of that cleanup.
 class RunningCommand {
   public:
     explicit RunningCommand(TForm1& form) : form_(form) { form_.CommandRunning = true; }
@@ -40,6 +41,7 @@ class RunningCommand {
         PrintJob.Prn.Reset();
         if (installed_)
             form_.Printer.reset();
+        form_.ShowOptionsPanel();
         form_.CommandRunning = false;
     }
     RunningCommand(const RunningCommand&) = delete;

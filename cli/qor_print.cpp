@@ -240,7 +240,7 @@ int Print(int argc, char** argv, const std::vector<std::string>& args) {
         return std::make_unique<ProgressSurface>(std::move(destination), std::cerr);
     };
 
-    RunGuarded(form, [&form] { form.BitBtn1Click(); });
+    RunGuarded([&form] { form.BitBtn1Click(); });
     if (failed)
         return 2;
     return form.LastStatus == DoneText ? 0 : 1;
