@@ -1,7 +1,5 @@
 #include "platform/printer_fonts.h"
 
-#include <QPrinter>
-
 #include "platform/windows1252.h"
 
 namespace {
@@ -28,15 +26,4 @@ QFont PrinterFont(const SurfaceFont& font) {
     qfont.setUnderline((font.style & StyleUnderline) != 0);
     qfont.setKerning(false);
     return qfont;
-}
-
-QPrinter& MeasuringPrinter() {
-    static QPrinter* printer = [] {
-        auto* p = new QPrinter(QPrinter::HighResolution);
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setResolution(DeviceUnitsPerInch);
-        p->setFullPage(true);
-        return p;
-    }();
-    return *printer;
 }

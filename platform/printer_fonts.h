@@ -6,9 +6,5 @@
 
 #include "engine/printer_surface.h"
 
-class QPrinter;
-
 QFont PrinterFont(const SurfaceFont& font);
-// A 300 units-per-inch printer device, for measuring text without printing.
-QPrinter& MeasuringPrinter();
 constexpr int DeviceUnitsPerInch = 300;

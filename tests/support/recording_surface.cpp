@@ -10,9 +10,22 @@
 #include "platform/windows1252.h"
 
 namespace {
+
+// A 300 units-per-inch printer device that measures text and never prints.
+class MeasuringPrinter : public QPrinter {
+  public:
+    MeasuringPrinter() : QPrinter(QPrinter::HighResolution) {
+        setOutputFormat(QPrinter::PdfFormat);
+        setResolution(DeviceUnitsPerInch);
+        setFullPage(true);
+    }
+};
+
 QFontMetrics Metrics(const SurfaceFont& font) {
-    return QFontMetrics(PrinterFont(font), &MeasuringPrinter());
+    static MeasuringPrinter printer;
+    return QFontMetrics(PrinterFont(font), &printer);
 }
+
 }  // namespace
 
 void RecordingSurface::TextOut(int x, int y, const std::string& text) {
