@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "platform/errors.h"
 #include "platform/file_names.h"
 #include "platform/windows1252.h"
 

@@ -6,13 +6,12 @@
 #include <sstream>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "platform/short_text.h"
 #include "platform/errors.h"
 #include "platform/file_names.h"
+#include "platform/short_text.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include <QPageSize>
 #include "tests/support/platform_error.h"
 
-#include "platform/errors.h"
 #include "platform/qt_surface.h"
 #include "tests/support/pdf_tools.h"
 
