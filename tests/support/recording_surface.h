@@ -18,7 +18,7 @@ struct SurfaceOp {
     int x = 0, y = 0, x2 = 0, y2 = 0;
     std::string text;  // the text drawn, or the document title
     SurfaceFont font;
-    std::optional<ClipBox> clip;  // the clip in force when it was drawn
+    std::optional<ClipBox> clip = std::nullopt;  // the clip in force when it was drawn
 };
 
 class RecordingSurface : public PrinterSurface {
