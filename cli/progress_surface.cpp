@@ -3,10 +3,10 @@
 #include "cli/shell_text.h"
 
 PrinterSurface& ProgressSurface::Destination() {
-    destination_->SetFontName(Font().name);
-    destination_->SetFontSize(Font().size);
-    destination_->SetFontStyle(Font().style);
-    return *destination_;
+    destination_.SetFontName(Font().name);
+    destination_.SetFontSize(Font().size);
+    destination_.SetFontStyle(Font().style);
+    return destination_;
 }
 
 void ProgressSurface::TextOut(int x, int y, const std::string& text) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QCoreApplication>
 #include <QPageSize>
 
 #include "platform/errors.h"
@@ -25,6 +26,9 @@ bool NeedsDrawText(const SurfaceFont& font, const QString& text) {
 }  // namespace
 
 QtPrinterSurface::QtPrinterSurface(PaperSize paper) : paper_(paper), fonts_(printer_) {
+    // A PDF names the program that made it.
+    printer_.setCreator(QCoreApplication::applicationName() + u' ' +
+                        QCoreApplication::applicationVersion());
     SetUpDevice();
 }
 
