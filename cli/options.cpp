@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include <span>
+
 const char* const Usage =
     "Usage: qor-print [-o FILE | -P QUEUE] [--boxes|--no-boxes]\n"
     "                 [--numbered|--no-numbered] [--summary|--no-summary]\n"
@@ -68,23 +70,6 @@ const ValuedOption ValuedOptions[] = {
 
 using Result = std::variant<CommandLine, std::string>;
 
-// The value given with an option; sets `error` when there is none.
-struct ValueReader {
-    const std::vector<std::string>& args;
-    std::size_t& i;
-    std::string error;
-
-    std::optional<std::string> Read(const std::string& shown, std::optional<std::string> joined) {
-        if (joined)
-            return joined;
-        if (i + 1 >= args.size()) {
-            error = shown + " needs a value";
-            return std::nullopt;
-        }
-        return args[++i];
-    }
-};
-
 // Applies one valued option; an error message when it makes no sense.
 std::optional<std::string> Apply(CommandLine& line, Valued what, const std::string& shown,
                                  const std::string& value) {
@@ -142,50 +127,40 @@ Result ParseCommandLine(const std::vector<std::string>& args) {
             onlyFiles = true;
             continue;
         }
-        ValueReader reader{args, i, {}};
+        // --name, --name=value, -x, -xvalue
+        const bool longForm = arg[1] == '-';
+        const std::size_t equals = longForm ? arg.find('=') : std::string::npos;
+        const std::string name =
+            longForm ? arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2)
+                     : arg.substr(1, 1);
+        const std::string shown = (longForm ? "--" : "-") + name;
+        std::optional<std::string> joined;
+        if (longForm && equals != std::string::npos)
+            joined = arg.substr(equals + 1);
+        else if (!longForm && arg.size() > 2)
+            joined = arg.substr(2);
+
         std::optional<std::string> error;
         bool known = false;
-        if (arg[1] == '-') {
-            const std::size_t equals = arg.find('=');
-            const std::string name =
-                arg.substr(2, equals == std::string::npos ? equals : equals - 2);
-            const std::optional<std::string> joined =
-                equals == std::string::npos ? std::nullopt
-                                            : std::optional<std::string>(arg.substr(equals + 1));
-            for (const ValuedOption& option : ValuedOptions) {
-                if (name != option.name)
-                    continue;
-                known = true;
-                if (const auto value = reader.Read("--" + name, joined))
-                    error = Apply(line, option.what, "--" + name, *value);
-                else
-                    error = reader.error;
-                printOptions |= option.what == Valued::Pdf || option.what == Valued::Printer;
-            }
-            for (const Flag& flag : Flags) {
-                const bool on = name == flag.name;
-                if (!on && name != std::string("no-") + flag.name)
-                    continue;
-                known = true;
-                if (joined)
-                    error = "--" + name + " takes no value";
-                line.options.push_back({flag.box, on});
-                printOptions = true;
-            }
-        } else {
-            const std::string shown = arg.substr(0, 2);
-            const std::optional<std::string> joined =
-                arg.size() > 2 ? std::optional<std::string>(arg.substr(2)) : std::nullopt;
-            for (const ValuedOption& option : ValuedOptions) {
-                if (option.letter != arg[1])
-                    continue;
-                known = true;
-                if (const auto value = reader.Read(shown, joined))
-                    error = Apply(line, option.what, shown, *value);
-                else
-                    error = reader.error;
-                printOptions = true;
-            }
+        for (const ValuedOption& option : ValuedOptions) {
+            if (longForm ? name != option.name : name[0] != option.letter)
+                continue;
+            known = true;
+            // The value is joined to the option or is the next argument.
+            if (!joined && i + 1 < args.size())
+                joined = args[++i];
+            error = joined ? Apply(line, option.what, shown, *joined) : shown + " needs a value";
+            printOptions |= option.what == Valued::Pdf || option.what == Valued::Printer;
+        }
+        for (const Flag& flag : longForm ? std::span(Flags) : std::span<const Flag>()) {
+            const bool on = name == flag.name;
+            if (!on && name != std::string("no-") + flag.name)
+                continue;
+            known = true;
+            if (joined)
+                error = shown + " takes no value";
+            line.options.push_back({flag.box, on});
+            printOptions = true;
         }
         if (!known)
             return "unknown option " + arg;

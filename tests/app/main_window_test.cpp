@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -235,6 +236,7 @@ TEST(MainWindow, KeepsItsOwnColoursUnderADarkTheme) {
     }
     QApplication::setPalette(desktop);
     EXPECT_GE(printContrast, 4.5);
+    // QOR_KEEP_GRABS=FOLDER keeps the three grabs there, to look at them.
     if (const char* keep = std::getenv("QOR_KEEP_GRABS")) {
         light.save(QString(keep) + "/light.png");
         dark.save(QString(keep) + "/dark.png");
