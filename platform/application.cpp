@@ -45,13 +45,18 @@ void ApplicationFacade::Terminate() {
                               Qt::QueuedConnection);
 }
 
-void ApplicationFacade::ShowError(const std::string& message) {
+void ApplicationFacade::ShowError(const std::string& message, const std::string& detail) {
     if (ErrorBox) {
         ErrorBox(message);
+        if (ErrorDetail && !detail.empty())
+            ErrorDetail(detail);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), BoxTitle(Title),
-                          DecodeWindows1252(message));
+    QMessageBox box(QMessageBox::Critical, BoxTitle(Title), DecodeWindows1252(message),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    // Paths and queue names are the system's own text.
+    box.setInformativeText(QString::fromStdString(detail));
+    box.exec();
 }
 
 void ApplicationFacade::ShowMessage(const std::string& message) {

@@ -16,12 +16,16 @@ struct ApplicationFacade {
     // missing file, or one the desktop cannot open, is reported in a box.
     void HelpCommand(int command, long data);
     void Terminate();
-    void ShowError(const std::string& message);
+    // The detail, a second line saying which file or queue failed and why,
+    // is shown beneath the message when there is one.
+    void ShowError(const std::string& message, const std::string& detail = {});
 
     // Seams: where the help file is opened (true when it was), where errors
     // are shown, and where the help engine's own reports go.
     std::function<bool(const std::string& path)> OpenHelp;
     std::function<void(const std::string& message)> ErrorBox;
+    std::function<void(const std::string& detail)>
+        ErrorDetail;  // after ErrorBox, when there is one
     std::function<void(const std::string& message)> MessageBox;
 
   private:
