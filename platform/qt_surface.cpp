@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPrinter>
 
@@ -149,6 +150,9 @@ void QtPrinterSurface::StartPainting(CheckedOutput& output, const std::string& t
     writer_->setResolution(DeviceUnitsPerInch);
     writer_->setPageLayout(QPageLayout(page_.paper, QPageLayout::Portrait, QMarginsF()));
     writer_->setTitle(DecodeWindows1252(title));
+    // The PDF names the program that made it.
+    writer_->setCreator(QCoreApplication::applicationName() + u' ' +
+                        QCoreApplication::applicationVersion());
     TakeQtWarning();
     if (!painter_.begin(writer_.get()))
         RaiseIOError(DeviceWriteFault, TakeQtWarning());
