@@ -9,7 +9,7 @@ void PrintBuffer(TForm1& form);
 void BreakPageWhenFull(TForm1& form);
 // The file printers' fresh-line set-up of the renderer.
 void ResetRendererForLine(TForm1& form);
-// Optional line number, the styled line, CurY + 52, LineOnPage + 1.
+// Optional line number, the styled line, CurY + LineStep, LineOnPage + 1.
 void PrintNumberedSourceLine(TForm1& form);
 // Gauge := LineIndex * 100 div LineCount.
 void ShowLineProgress(TForm1& form);

@@ -7,7 +7,7 @@ void LoadSourceFile(TForm1& form);
 // and LineOnPage 1, no procedure heading or implementation part yet, and the
 // counts shown in the progress panel.
 void StartBufferCounters(TForm1& form);
-// TotalPages from LineCount, 57 lines a page.
+// TotalPages from LineCount, LinesPerPage lines a page.
 void CountUnitPages(TForm1& form);
 // Hides the options panel and opens Prn: begins a print document.
 void OpenPrinterChannel(TForm1& form);

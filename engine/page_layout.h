@@ -9,5 +9,5 @@ constexpr int FrameRight = 2400;
 constexpr int FrameBottom = 3075;
 // Buffer lines on a page; TotalPages is counted with the same figure.
 constexpr int16_t LinesPerPage = 57;
-// Left edge of the body text in canvas mode, just inside the frame at 300.
+// Left edge of the body text in canvas mode, just inside the frame.
 constexpr int TextLeft = 325;
