@@ -18,8 +18,15 @@ struct FileKind {
 
 // Tested in this order; the first match is taken.
 const FileKind Dispatch[] = {
-    {"DPR", PrintProject},  {"PAS", PrintUnit},         {"INC", PrintUnit},
-    {"TXT", PrintTextFile}, {"DFM", PrintFormIfExists},
+    {"DPR", PrintProject},
+    {"PAS", PrintUnit},
+    {"INC", PrintUnit},
+    {"TXT", PrintTextFile},
+    {"DFM", PrintFormIfExists},
+    // Lazarus: a project, a unit (two letters, so the dot counts) and a text form.
+    {"LPR", PrintProject},
+    {".PP", PrintUnit},
+    {"LFM", PrintFormIfExists},
 };
 
 const char* const CantPrint = "Can't print this file...";
@@ -93,11 +100,11 @@ void TForm1::BitBtn1Click() {
     memo1.Clear();
     PrintJob.LineCount = 0;
     PrintJob.RunningPage = 1;
-    PrintJob.FileName = ShortText(*chosen);
-    PrintJob.HeaderTitle = PrintJob.FileName;
-    PrintJob.NameLength = static_cast<int16_t>(PrintJob.FileName.size());
-    PrintJob.FileExt =
-        PrintJob.FileName.substr(PrintJob.FileName.size() >= 3 ? PrintJob.FileName.size() - 3 : 0);
+    // The file is opened and dispatched by its whole path; only what is shown is cut.
+    PrintJob.FileName = *chosen;
+    PrintJob.HeaderTitle = ShortText(*chosen);
+    PrintJob.NameLength = static_cast<int16_t>(CharacterCount(PrintJob.HeaderTitle));
+    PrintJob.FileExt = ShortText(LastCharacters(PrintJob.FileName, 3));
     LastStatus.clear();
 
     const std::string kind = UpperAscii(PrintJob.FileExt);

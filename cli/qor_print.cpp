@@ -22,6 +22,7 @@
 #include "platform/file_names.h"
 #include "platform/form_conversion.h"
 #include "platform/qt_surface.h"
+#include "platform/text_form_check.h"
 #include "printers/table_listing.h"
 
 namespace {
@@ -34,10 +35,11 @@ const char* const Usage =
     "       qor-print --table TABLE\n"
     "       qor-print --help\n"
     "\n"
-    "Prints FILE as the Print button of the window does: a project (.dpr) with the\n"
-    "units it names, a unit (.pas, .inc) with its summary and form, a text file (.txt)\n"
-    "or a form (.dfm) with the tables it names. The options start from the saved\n"
-    "settings; the flags change them for this run only and nothing is saved.\n"
+    "Prints FILE as the Print button of the window does: a project (.dpr, .lpr) with\n"
+    "the units it names, a unit (.pas, .inc, .pp) with its summary and form, a text\n"
+    "file (.txt) or a form (.dfm, .lfm) with the tables it names. Sources may be\n"
+    "UTF-8 or Windows-1252. The options start from the saved settings; the flags\n"
+    "change them for this run only and nothing is saved.\n"
     "\n"
     "  --pdf FILE        print into one PDF file (a file that is no PDF is never\n"
     "                    overwritten)\n"
@@ -48,7 +50,8 @@ const char* const Usage =
     "  --include-dfm     follow each unit by its form file (\"Include DFM\")\n"
     "  --db-structure    follow each form by the fields of its tables (\"DB Structure\",\n"
     "                    turns \"Include DFM\" on)\n"
-    "  --form-text FORM  write the text form of a binary form to standard output\n"
+    "  --form-text FORM  write the text form of a form to standard output (a form\n"
+    "                    saved as text is written as it is)\n"
     "  --table TABLE     write the field listing of a Paradox or dBASE table\n"
     "\n"
     "Exit status: 0 when the command ends with \"Done!\", 1 when it ends with an\n"
@@ -63,14 +66,23 @@ int FormText(const std::string& name) {
     const auto path = ResolveOldStyleName(name);
     std::ifstream in;
     if (path)
-        in.open(path->toLocal8Bit().toStdString(), std::ios::binary);
+        in.open(QFile::encodeName(*path).toStdString(), std::ios::binary);
     if (!path || !in) {
         std::cerr << "Unexpected ERROR!\n";
         return 1;
     }
     try {
-        // Straight through: the conversion bounds what it reads and what it writes.
-        ConvertFormToText(in, std::cout);
+        std::string probe(TextFormProbeSize, '\0');
+        in.read(probe.data(), static_cast<std::streamsize>(probe.size()));
+        probe.resize(static_cast<std::size_t>(in.gcount()));
+        in.clear();
+        in.seekg(0);
+        // A form saved as text already is written as it stands.
+        if (IsTextForm(probe))
+            std::cout << in.rdbuf();
+        else
+            // Straight through: the conversion bounds what it reads and what it writes.
+            ConvertFormToText(in, std::cout);
         if (!std::cout.flush())
             throw StreamError("Cannot write the form's text");
     } catch (const StreamError&) {
@@ -149,7 +161,7 @@ std::optional<std::string> ParsePrintRequest(const std::vector<std::string>& arg
 // A PDF of an earlier run may be replaced; any other file (a source named by
 // mistake) is refused before anything is written over it.
 std::optional<std::string> CheckPdfTarget(const std::string& name) {
-    QFile file(QString::fromLocal8Bit(name.c_str()));
+    QFile file(QFile::decodeName(name.c_str()));
     if (!QFileInfo(file).isFile() || file.size() == 0 || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     if (file.read(5) == "%PDF-")
@@ -165,11 +177,11 @@ int Print(int argc, char** argv, const std::vector<std::string>& args) {
         return UsageError(*error);
 
     // Both names are taken before the current directory moves to the file's folder.
-    const QFileInfo chosen(QString::fromLocal8Bit(request.file.c_str()));
-    const std::string fullPath = PathToName(chosen.absoluteFilePath());
+    const std::string fullPath =
+        PathToName(QFileInfo(QFile::decodeName(request.file.c_str())).absoluteFilePath());
     if (!request.pdf.empty())
         request.pdf =
-            QFileInfo(QString::fromLocal8Bit(request.pdf.c_str())).absoluteFilePath().toStdString();
+            PathToName(QFileInfo(QFile::decodeName(request.pdf.c_str())).absoluteFilePath());
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -200,7 +212,7 @@ int Print(int argc, char** argv, const std::vector<std::string>& args) {
         (form.*box)->setChecked(on);
     form.StatusObserver = [](const std::string& text) { std::cerr << ForShell(text) << "\n"; };
     form.OpenDialog1Execute = [&]() -> std::optional<std::string> {
-        QDir::setCurrent(chosen.absolutePath());  // as the open dialog leaves it
+        EnterFolderOf(fullPath);  // as the open dialog leaves it
         return fullPath;
     };
     form.PrintDialog1Execute = [&]() -> std::unique_ptr<PrinterSurface> {

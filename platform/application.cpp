@@ -8,7 +8,6 @@
 
 #include "platform/errors.h"
 #include "platform/file_names.h"
-#include "platform/windows1252.h"
 
 ApplicationFacade Application;
 
@@ -26,7 +25,7 @@ void ApplicationFacade::HelpCommand(int command, long data) {
             MessageBox(message);
         else
             QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Help"),
-                                 DecodeWindows1252(message));
+                                 QString::fromStdString(message));
         return;
     }
     if (OpenHelp)
@@ -47,5 +46,5 @@ void ApplicationFacade::ShowError(const std::string& message) {
         return;
     }
     QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
-                          DecodeWindows1252(message));
+                          QString::fromStdString(message));
 }

@@ -7,7 +7,6 @@
 #include "platform/errors.h"
 #include "platform/print_error_codes.h"
 #include "platform/qt_surface.h"
-#include "platform/windows1252.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ class CupsQueueSurface : public QtPrinterSurface {
         if (printer_.outputFormat() != QPrinter::NativeFormat || printer_.printerName() != qname)
             RaiseIOError(FileNotFound);
         SetUpDevice();
-        printer_.setDocName(DecodeWindows1252(title));
+        printer_.setDocName(QString::fromStdString(title));
         StartPainting();
         printing_ = true;
     }

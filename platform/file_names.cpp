@@ -6,14 +6,12 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include "platform/windows1252.h"
-
 QString NameToPath(const std::string& name) {
-    return DecodeWindows1252(name);
+    return QString::fromStdString(name);
 }
 
 std::string PathToName(const QString& path) {
-    return EncodeWindows1252(path);
+    return path.toStdString();
 }
 
 namespace {
@@ -90,6 +88,12 @@ std::string ReplaceExtension(const std::string& name, const std::string& extensi
     const bool hasExtension =
         dot != std::string::npos && (nameStart == std::string::npos || dot > nameStart);
     return (hasExtension ? name.substr(0, dot) : name) + extension;
+}
+
+bool EnterFolderOf(const std::string& name) {
+    const auto found = ResolveOldStyleName(name);
+    const QFileInfo file(found ? *found : NameToPath(name));
+    return QDir::setCurrent(file.absolutePath());
 }
 
 std::string CurrentDirectory() {

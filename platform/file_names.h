@@ -22,6 +22,10 @@ std::string CurrentDirectory();
 std::string ReplaceExtension(const std::string& name, const std::string& extension);
 // A file's last-change date and time as the page header shows it.
 std::string DateTimeText(const QDateTime& when);
-// A file name of the program's 8-bit text for the file system, and back.
+// The current directory becomes the folder where the file was found, whatever
+// the letter case the name was typed in; false when there is no such folder.
+bool EnterFolderOf(const std::string& name);
+// A file name of the program's text (UTF-8, the file system's own) for the
+// file system, and back.
 QString NameToPath(const std::string& name);
 std::string PathToName(const QString& path);

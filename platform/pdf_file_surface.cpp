@@ -4,7 +4,6 @@
 #include "platform/errors.h"
 #include "platform/print_error_codes.h"
 #include "platform/qt_surface.h"
-#include "platform/windows1252.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ class PdfFileSurface : public QtPrinterSurface {
             if (!printer_.newPage())
                 RaiseIOError(DeviceWriteFault);
         } else {
-            printer_.setDocName(DecodeWindows1252(title));
+            printer_.setDocName(QString::fromStdString(title));
             StartPainting();
         }
         printing_ = true;

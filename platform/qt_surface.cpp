@@ -8,7 +8,6 @@
 #include "platform/errors.h"
 #include "platform/print_error_codes.h"
 #include "platform/printer_fonts.h"
-#include "platform/windows1252.h"
 
 namespace {
 
@@ -20,6 +19,14 @@ bool NeedsDrawText(const SurfaceFont& font, const QString& text) {
         return true;
     return std::any_of(text.begin(), text.end(),
                        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+// A tab is one character of the font, drawn and measured as a space: Qt
+// would otherwise move it to a tab stop far to the right.
+QString SurfaceText(const std::string& text) {
+    QString decoded = QString::fromStdString(text);
+    decoded.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return decoded;
 }
 
 }  // namespace
@@ -53,7 +60,7 @@ void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
     RequirePrinting();
     if (text.empty())
         return;
-    const QString decoded = DecodeWindows1252(text);
+    const QString decoded = SurfaceText(text);
     const FontCache::Entry& font = Current();
     if (!glyphRuns_ || NeedsDrawText(font_, decoded)) {
         FlushText();
@@ -68,7 +75,7 @@ void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
 }
 
 int QtPrinterSurface::TextWidth(const std::string& text) {
-    return Current().metrics.horizontalAdvance(DecodeWindows1252(text));
+    return Current().metrics.horizontalAdvance(SurfaceText(text));
 }
 
 int QtPrinterSurface::TextHeight(const std::string&) {

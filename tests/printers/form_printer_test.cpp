@@ -70,8 +70,38 @@ std::string GlyphForm(std::size_t glyphBytes) {
                       Prop("Glyph.Data", Binary(glyphBytes)) + Prop("Spacing", Number(15)))));
 }
 
+// The user's temporary folder ($TMPDIR) is a fresh one while a test runs.
+class TemporaryFolder {
+  public:
+    TemporaryFolder() : previous_(qgetenv("TMPDIR")) { Use(dir_.path()); }
+    ~TemporaryFolder() {
+        if (previous_.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previous_);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    void Use(const QString& path) const { qputenv("TMPDIR", QFile::encodeName(path)); }
+    QString Path() const { return dir_.path(); }
+    List Files() const {
+        List names;
+        for (const QString& entry :
+             QDir(dir_.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            names.push_back(entry.toStdString());
+        return names;
+    }
+
+  private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
 struct FormRun {
     ScratchFolder folder;
+    TemporaryFolder temporary;
     FilePrinterFixture fixture;
 
     void Print(const std::string& name) {
@@ -91,9 +121,11 @@ TEST(FormPrinter, TheBufferHoldsTheTextFormWithTheNoteOnImageDataLines) {
                     "      " + HexOf(32, 8) + "}", "    Spacing = 15", "  end", "end"}));
     EXPECT_EQ(run.fixture.Documents(), 1);
     EXPECT_EQ(run.fixture.form.Gauge1->value(), 100);
-    EXPECT_FALSE(run.folder.Exists("glyph.$$$")) << "deleted after printing";
-    EXPECT_EQ(run.folder.Files(), List{"glyph.dfm"});
-    EXPECT_EQ(PrintJob.FileName, "glyph.$$$");
+    EXPECT_EQ(run.folder.Files(), List{"glyph.dfm"}) << "nothing is made beside the form";
+    EXPECT_EQ(run.temporary.Files(), List{}) << "deleted after printing";
+    EXPECT_EQ(PrintJob.FileName, PrintJob.TempFileName);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(PrintJob.FileName)).absolutePath(),
+              QDir(QDir::tempPath()).absolutePath());
     EXPECT_EQ(PrintJob.HeaderTitle, "glyph.dfm");
     EXPECT_EQ(run.fixture.form.Edit1->text(), "glyph.dfm");
 }
@@ -371,11 +403,12 @@ TEST(FormPrinter, AMissingFormIsReportedAndNothingIsMade) {
     EXPECT_TRUE(run.folder.Files().empty());
 }
 
-TEST(FormPrinter, AFileThatIsNoBinaryFormLeavesItsTemporaryFile) {
+TEST(FormPrinter, AFileThatIsNoFormFailsAndLeavesNoTemporaryFile) {
     const std::pair<const char*, std::string> cases[] = {
-        {"a text form", Lines({"object Form1: TForm1", "end"})},
+        {"plain text", Lines({"This is no form", "end"})},
         {"an empty file", ""},
         {"a cut-off form", GlyphForm(40).substr(0, 100)},
+        {"a word that only starts like object", Lines({"objects Form1: TForm1", "end"})},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
@@ -385,7 +418,8 @@ TEST(FormPrinter, AFileThatIsNoBinaryFormLeavesItsTemporaryFile) {
         run.Print("Text.dfm");
         EXPECT_EQ(run.fixture.form.Edit1->text(), "Unexpected ERROR!");
         EXPECT_EQ(run.fixture.Documents(), 0);
-        EXPECT_TRUE(run.folder.Exists("Text.$$$"));
+        EXPECT_EQ(run.folder.Files(), List{"Text.dfm"});
+        EXPECT_TRUE(run.temporary.Files().empty()) << "removed also when the conversion fails";
         EXPECT_EQ(run.Buffer(), List{"before"}) << "nothing was loaded";
         EXPECT_FALSE(PrintJob.ConvertOk);
         EXPECT_EQ(PrintJob.InStream, nullptr);
@@ -412,19 +446,17 @@ class PipeReader {
     int fd_ = -1;
 };
 
-TEST(FormPrinter, ATemporaryFileThatCannotBeCreatedFailsOnlyThatForm) {
+TEST(FormPrinter, WhatLiesBesideTheFormUnderTheOldTemporaryNameIsNeverTouched) {
     enum class Obstacle { Folder, Pipe, Link, DanglingLink };
     const std::pair<Obstacle, const char*> cases[] = {
-        {Obstacle::Folder, "a folder in the way"},
-        {Obstacle::Pipe, "a pipe in the way"},
-        // A link (from a project's archive, say) must not lead the text onto another file.
+        {Obstacle::Folder, "a folder"},
+        {Obstacle::Pipe, "a pipe"},
         {Obstacle::Link, "a link to another file"},
         {Obstacle::DanglingLink, "a link to no file"},
     };
     for (const auto& [obstacle, what] : cases) {
         SCOPED_TRACE(what);
         FormRun run;
-        run.folder.Write("a.dfm", GlyphForm(4));
         run.folder.Write("b.dfm", GlyphForm(4));
         run.folder.Write("other.txt", "keep me");
         std::optional<PipeReader> reader;
@@ -444,29 +476,44 @@ TEST(FormPrinter, ATemporaryFileThatCannotBeCreatedFailsOnlyThatForm) {
                 break;
         }
         run.Print("b.dfm");
-        EXPECT_EQ(run.fixture.form.Edit1->text(), "Unexpected ERROR!");
-        EXPECT_EQ(run.fixture.Documents(), 0);
-        EXPECT_FALSE(QFileInfo("b.$$$").isFile() && !QFileInfo("b.$$$").isSymLink())
-            << "what was in the way stays as it was";
+        EXPECT_EQ(run.fixture.form.Edit1->text(), "b.dfm");
+        EXPECT_EQ(run.fixture.Documents(), 1);
+        EXPECT_FALSE(QFileInfo("b.$$$").isFile() && !QFileInfo("b.$$$").isSymLink());
         EXPECT_FALSE(run.folder.Exists("made.txt"));
         std::ifstream other("other.txt");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "keep me");
-
-        run.Print("a.dfm");
-        EXPECT_EQ(run.fixture.form.Edit1->text(), "a.dfm");
-        EXPECT_EQ(run.fixture.Documents(), 1);
-        EXPECT_TRUE(PrintJob.ConvertOk);
     }
 }
 
-TEST(FormPrinter, TheTemporaryFileGoesBesideTheFormOnDisk) {
+TEST(FormPrinter, ATemporaryFileThatCannotBeCreatedFailsOnlyThatForm) {
+    FormRun run;
+    run.folder.Write("a.dfm", GlyphForm(4));
+    run.folder.Write("b.dfm", GlyphForm(4));
+    run.folder.Write("not-a-folder", "x");
+    // A temporary folder that is a file cannot take a temporary file, even for root.
+    run.temporary.Use(QString::fromStdString(run.folder.Path("not-a-folder")));
+    run.Print("b.dfm");
+    EXPECT_EQ(run.fixture.form.Edit1->text(), "Unexpected ERROR!");
+    EXPECT_EQ(run.fixture.Documents(), 0);
+    EXPECT_FALSE(PrintJob.ConvertOk);
+
+    run.temporary.Use(run.temporary.Path());
+    run.Print("a.dfm");
+    EXPECT_EQ(run.fixture.form.Edit1->text(), "a.dfm");
+    EXPECT_EQ(run.fixture.Documents(), 1);
+    EXPECT_TRUE(PrintJob.ConvertOk);
+    EXPECT_TRUE(run.temporary.Files().empty());
+}
+
+TEST(FormPrinter, AFormFoundInAnotherCaseKeepsItsNameAsWritten) {
     FormRun run;
     run.folder.Write("units/MAIN.DFM", GlyphForm(4));
     run.Print("units\\Main.dfm");
     EXPECT_EQ(run.fixture.Documents(), 1);
-    EXPECT_EQ(PrintJob.TempFileName, "units/MAIN.$$$");
     EXPECT_EQ(PrintJob.HeaderTitle, "units\\Main.dfm");
-    EXPECT_FALSE(run.folder.Exists("units/MAIN.$$$"));
+    EXPECT_EQ(run.fixture.surface.ops.front().text, "units\\Main.dfm");
+    EXPECT_EQ(run.folder.Files(), List{});
+    EXPECT_TRUE(run.temporary.Files().empty());
 }
 
 }  // namespace
