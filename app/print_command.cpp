@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "engine/short_text.h"
+#include "platform/file_names.h"
 #include "printers/file_printers.h"
 
 namespace {
@@ -32,10 +33,12 @@ const FileKind Dispatch[] = {
 const char* const CantPrint = "Can't print this file...";
 
 // The command's last status text is one of the printers' error messages. The
-// missing-form message is compared whole, as it was cut, so a long path still counts.
+// missing-form message is compared whole, as it was cut, so a long path still
+// counts; cut, it can equal the title of a form that was printed, which exists.
 bool IsErrorStatus(const std::string& status) {
     return status == CantPrint || status == "Unexpected ERROR!" ||
-           status == ShortText(PrintJob.FormFileName + " file not find!");
+           (status == ShortText(PrintJob.FormFileName + " file not find!") &&
+            !FileExists(PrintJob.FormFileName));
 }
 
 // Marks the command as running and lets go of its printer however it ends. A

@@ -186,7 +186,8 @@ void PrintForm(TForm1& form) {
 
     form.Gauge1->setValue(100);
     ClosePrinterChannel(form);
-    temporary.remove();
+    if (!savedAsText)
+        temporary.remove();
 
     if (form.CheckBox5->isChecked() && !form.ListBox2.Empty())
         PrintTables(form);
