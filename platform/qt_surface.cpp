@@ -11,14 +11,17 @@
 
 namespace {
 
-// Control characters have no glyph of their own, and a run would underline
-// the glyphs' natural advances rather than the places they were given:
-// drawText decides how these look.
-bool NeedsDrawText(const SurfaceFont& font, const QString& text) {
+// Control characters have no glyph of their own, letters of scripts the font
+// lacks come from another installed font, and a run would underline the
+// glyphs' natural advances rather than the places they were given: drawText
+// decides how these look.
+bool NeedsDrawText(const SurfaceFont& font, const QRawFont& raw, const QString& text) {
     if ((font.style & StyleUnderline) != 0)
         return true;
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    const QList<uint> codes = text.toUcs4();
+    return std::any_of(codes.begin(), codes.end(), [&raw](uint c) {
+        return c < 0x20 || c == 0x7F || (c >= 0x80 && !raw.supportsCharacter(c));
+    });
 }
 
 // A tab is one character of the font, drawn and measured as a space: Qt
@@ -62,7 +65,7 @@ void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
         return;
     const QString decoded = SurfaceText(text);
     const FontCache::Entry& font = Current();
-    if (!glyphRuns_ || NeedsDrawText(font_, decoded)) {
+    if (!glyphRuns_ || NeedsDrawText(font_, font.raw, decoded)) {
         FlushText();
         painter_.setFont(font.font);
         // QPainter draws at the baseline; the surface's position is the top left.
