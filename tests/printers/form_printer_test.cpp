@@ -165,6 +165,92 @@ TEST(FormPrinter, ImageDataIsSkippedUpToItsClosingBraceAndNumbersJump) {
     EXPECT_EQ(lines[4].styles.find('I'), std::string::npos) << lines[4].styles;
 }
 
+TEST(FormPrinter, AFormSavedAsTextPrintsAsItStandsWithoutItsImageData) {
+    const List glyphForm = {"object Form1: TForm1",
+                            "  Caption = 'Glyphs'",
+                            "  object Fire: TBitBtn",
+                            "    Glyph.Data = {",
+                            "      " + HexOf(0, 32),
+                            "      " + HexOf(32, 8) + "}",
+                            "    Spacing = 15",
+                            "  end",
+                            "end"};
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        List buffer;
+        std::vector<Printed> printed;
+    };
+    const Case cases[] = {
+        {"a text .DFM without image data",
+         "plain.dfm",
+         Lines({"object Form1: TForm1", "  Caption = 'Hello'", "end"}),
+         {"object Form1: TForm1", "  Caption = 'Hello'", "end"},
+         {{"1", "object Form1: TForm1"}, {"2", "  Caption = 'Hello'"}, {"3", "end"}}},
+        {"a text .DFM with a glyph",
+         "glyph.DFM",
+         [&] {
+             std::string text;
+             for (const std::string& line : glyphForm)
+                 text += line + "\r\n";
+             return text;
+         }(),
+         {"object Form1: TForm1", "  Caption = 'Glyphs'", "  object Fire: TBitBtn",
+          "    Glyph.Data = {" + Note, "      " + HexOf(0, 32), "      " + HexOf(32, 8) + "}",
+          "    Spacing = 15", "  end", "end"},
+         {{"1", "object Form1: TForm1"},
+          {"2", "  Caption = 'Glyphs'"},
+          {"3", "  object Fire: TBitBtn"},
+          {"4", "    Glyph.Data = {" + Note},
+          {"7", "    Spacing = 15"},
+          {"8", "  end"},
+          {"9", "end"}}},
+        {"a Lazarus form in UTF-8 with the mark, inherited, LF only",
+         "main.lfm",
+         "\xEF\xBB\xBF  \ninherited MainForm: TMainForm\n  Caption = 'Главное окно'\nend\n",
+         {"  ", "inherited MainForm: TMainForm", "  Caption = 'Главное окно'", "end"},
+         {{"1", "  "},
+          {"2", "inherited MainForm: TMainForm"},
+          {"3", "  Caption = 'Главное окно'"},
+          {"4", "end"}}},
+        {"upper case, Windows-1252",
+         "OLD.DFM",
+         Lines({"OBJECT F: TF", "  Caption = 'caf\xE9'", "END"}),
+         {"OBJECT F: TF", "  Caption = 'café'", "END"},
+         {{"1", "OBJECT F: TF"}, {"2", "  Caption = 'café'"}, {"3", "END"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormRun run;
+        run.fixture.Set({.boxes = true, .numbered = true});
+        run.folder.Write(c.file, c.bytes);
+        run.Print(c.file);
+        EXPECT_EQ(run.fixture.form.Edit1->text().toStdString(), c.file);
+        EXPECT_TRUE(PrintJob.ConvertOk);
+        EXPECT_EQ(run.fixture.Documents(), 1);
+        EXPECT_EQ(run.Buffer(), c.buffer);
+        ASSERT_NO_FATAL_FAILURE(ExpectPrinted(PrintedLines(run.fixture.surface), c.printed));
+        EXPECT_EQ(run.temporary.Files(), List{}) << "no temporary file at all";
+        EXPECT_EQ(run.folder.Files(), List{c.file});
+        EXPECT_EQ(PrintJob.FileName, c.file);
+        EXPECT_EQ(PrintJob.TempFileName, "");
+    }
+}
+
+TEST(FormPrinter, ATextFormsTableNamesAreReadInItsOwnEncoding) {
+    FormRun run;
+    run.fixture.Set({.dbStructure = true});
+    run.folder.CopyIn(SourceData("tables/EMPLOYEE.DB"), "данные/Сотрудники.DB");
+    run.folder.Write("main.lfm", Lines({"object Form1: TForm1", "  object T: TTable",
+                                        "    DatabaseName = 'данные'",
+                                        "    TableName = 'Сотрудники.DB'", "  end", "end"}));
+    run.Print("main.lfm");
+    EXPECT_EQ(run.fixture.form.ListBox2.Items(), List{"данные\\Сотрудники.DB"});
+    EXPECT_EQ(run.fixture.Documents(), 2) << "the form and its table";
+    EXPECT_EQ(run.fixture.form.Edit1->text().toStdString(), "данные\\Сотрудники.DB");
+}
+
 TEST(FormPrinter, ShortDataKeepsPrintingOffUntilALineWithABrace) {
     FormRun run;
     run.fixture.Set({.boxes = true, .numbered = true});
