@@ -1,7 +1,6 @@
 #include "platform/file_names.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -75,11 +74,6 @@ QDateTime FileAge(const std::string& name) {
     if (!path)
         return {};
     return QFileInfo(*path).lastModified();
-}
-
-bool DeleteFileNamed(const std::string& name) {
-    const auto path = ResolveOldStyleName(name);
-    return path && QFile::remove(*path);
 }
 
 std::string ReplaceExtension(const std::string& name, const std::string& extension) {

@@ -14,7 +14,6 @@ std::optional<QString> ResolveOldStyleName(const std::string& name);
 bool FileExists(const std::string& name);
 // Last change of the file; invalid when it does not exist.
 QDateTime FileAge(const std::string& name);
-bool DeleteFileNamed(const std::string& name);
 // The current directory, as the program shows and stores it.
 std::string CurrentDirectory();
 // The name with its extension (from the last period of the file name part on)

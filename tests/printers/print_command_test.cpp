@@ -431,8 +431,10 @@ TEST(PrintCommand, NamesInAnyScriptPrintWithTheirUnitsFormAndTable) {
         }
         command.folder.CopyIn(SourceData("tables/EMPLOYEE.DB"), folder + name + ".DB");
         List statuses;
-        command.form.StatusObserver = [&statuses](const std::string& text) {
+        command.form.StatusObserver = [&statuses, &command](const std::string& text) {
             statuses.push_back(text);
+            // The status line shows it whole, in its own letters.
+            EXPECT_EQ(command.form.Edit1->text(), QString::fromStdString(text));
         };
         // Through the dialog's own last step, as the window takes a chosen file.
         const QString typed = QString::fromStdString(command.folder.Path(folder + name + ".dpr"));
