@@ -20,6 +20,7 @@
 #include "platform/tables.h"
 #include "platform/text_form_check.h"
 #include "printers/file_printers.h"
+#include "printers/form_picture.h"
 #include "printers/line_tests.h"
 
 namespace {
@@ -188,6 +189,8 @@ void PrintForm(TForm1& form) {
     ClosePrinterChannel(form);
     if (!savedAsText)
         temporary.remove();
+    if (form.CheckBox6->isChecked())
+        PrintFormPicture(form);
 
     if (form.CheckBox5->isChecked() && !form.ListBox2.Empty())
         PrintTables(form);

@@ -228,9 +228,11 @@ TEST(LineRenderer, AProcedureHeadingEntryKeepsItsUtf8Line) {
     RenderFile(f, {"implementation", heading});
     EXPECT_EQ(f.form.ListBox3.Items(), std::vector<std::string>{"2 - " + heading});
     ASSERT_EQ(f.surface.Count(SurfaceOp::Rect), 1);
-    for (const SurfaceOp& op : f.surface.ops)
-        if (op.kind == SurfaceOp::Rect)
+    for (const SurfaceOp& op : f.surface.ops) {
+        if (op.kind == SurfaceOp::Rect) {
             EXPECT_EQ(op.x2, 320 + WidthIn(heading, StyleBold));
+        }
+    }
 }
 
 TEST(LineRenderer, ATabIsOneCharacterAsWideAsASpaceInCanvasMode) {
