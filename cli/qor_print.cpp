@@ -17,10 +17,13 @@
 #include "app/main_window.h"
 #include "cli/progress_surface.h"
 #include "cli/shell_text.h"
+#include "cli/standard_streams.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/file_names.h"
 #include "platform/form_conversion.h"
+#include "platform/interrupt_cleanup.h"
+#include "platform/qt_messages.h"
 #include "platform/qt_surface.h"
 #include "platform/text_form_check.h"
 #include "printers/table_listing.h"
@@ -64,7 +67,14 @@ int UsageError(const std::string& message) {
     return 2;
 }
 
+// A listing that did not reach standard output whole is an error of its own.
+int OutputLost(const std::string& reason) {
+    std::cerr << "qor-print: cannot write to standard output: " << reason << "\n";
+    return 2;
+}
+
 int FormText(const std::string& name) {
+    CheckedStandardOutput out;
     const auto path = ResolveOldStyleName(name);
     std::ifstream in;
     if (path)
@@ -88,13 +98,18 @@ int FormText(const std::string& name) {
         if (!std::cout.flush())
             throw StreamError("Cannot write the form's text");
     } catch (const StreamError&) {
+        if (const auto failure = out.Failure())
+            return OutputLost(*failure);
         std::cerr << "Unexpected ERROR!\n";
         return 1;
     }
+    if (const auto failure = out.Failure())
+        return OutputLost(*failure);
     return 0;
 }
 
 int TableText(const std::string& name) {
+    CheckedStandardOutput out;
     try {
         for (const std::string& line : TableListing(name))
             std::cout << ForShell(line) << "\n";
@@ -102,6 +117,8 @@ int TableText(const std::string& name) {
         std::cerr << ForShell(error.what()) << "\n";
         return 2;
     }
+    if (const auto failure = out.Failure())
+        return OutputLost(*failure);
     return 0;
 }
 
@@ -185,6 +202,12 @@ int Print(int argc, char** argv, const std::vector<std::string>& args) {
         request.pdf =
             PathToName(QFileInfo(QFile::decodeName(request.pdf.c_str())).absoluteFilePath());
 
+    // Qt's own messages stay out of the report; an interrupted run leaves no
+    // half-written PDF; an error starts on a line of its own.
+    InstallQtMessageHandler();
+    InstallInterruptCleanup();
+    StandardErrorLines lines;
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
@@ -198,18 +221,20 @@ int Print(int argc, char** argv, const std::vector<std::string>& args) {
     }
     QApplication app(argc, argv);
     bool failed = false;
-    Application.ErrorBox = [&failed](const std::string& message) {
+    Application.ErrorBox = [&failed, &lines](const std::string& message) {
         failed = true;
+        lines.StartLine();
         std::cerr << ForShell(message) << "\n";
     };
+    Application.ErrorDetail = [](const std::string& detail) { std::cerr << detail << "\n"; };
     Application.MessageBox = [](const std::string& message) {
         std::cerr << ForShell(message) << "\n";
     };
 
     TForm1 form;
     Form1 = &form;
-    if (failed)
-        return 2;
+    // Settings that cannot be saved were reported; they do not stop the print.
+    failed = false;
     for (const auto& [box, on] : request.options)
         (form.*box)->setChecked(on);
     form.StatusObserver = [](const std::string& text) { std::cerr << ForShell(text) << "\n"; };

@@ -40,11 +40,16 @@ void ApplicationFacade::Terminate() {
                               Qt::QueuedConnection);
 }
 
-void ApplicationFacade::ShowError(const std::string& message) {
+void ApplicationFacade::ShowError(const std::string& message, const std::string& detail) {
     if (ErrorBox) {
         ErrorBox(message);
+        if (ErrorDetail && !detail.empty())
+            ErrorDetail(detail);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
-                          QString::fromStdString(message));
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
+                    QString::fromStdString(message), QMessageBox::Ok, QApplication::activeWindow());
+    // Paths and queue names are the system's own text.
+    box.setInformativeText(QString::fromStdString(detail));
+    box.exec();
 }

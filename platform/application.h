@@ -13,11 +13,15 @@ struct ApplicationFacade {
     // Help command 3 with data 0: show the help file's contents topic.
     void HelpCommand(int command, long data);
     void Terminate();
-    void ShowError(const std::string& message);
+    // The detail, a second line saying which file or queue failed and why,
+    // is shown beneath the message when there is one.
+    void ShowError(const std::string& message, const std::string& detail = {});
 
     // Seams: where the help file is opened and where errors are shown.
     std::function<void(const std::string& path)> OpenHelp;
     std::function<void(const std::string& message)> ErrorBox;
+    std::function<void(const std::string& detail)>
+        ErrorDetail;  // after ErrorBox, when there is one
     std::function<void(const std::string& message)> MessageBox;  // help engine's own reports
 };
 
