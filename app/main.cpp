@@ -10,6 +10,10 @@ int main(int argc, char** argv) {
     InstallQtMessageHandler();
     InstallInterruptCleanup();
     QApplication app(argc, argv);
+    // The desktop entry's name, and the window class the desktop matches it by.
+    QCoreApplication::setApplicationName(QStringLiteral("qor16"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QOR_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("qor16"));
     TForm1 window;
     Form1 = &window;
     window.show();

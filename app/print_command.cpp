@@ -102,7 +102,7 @@ void TForm1::BitBtn1Click() {
         list->Clear();
     memo1.Clear();
     PrintJob.LineCount = 0;
-    PrintJob.RunningPage = 1;
+    PrintJob.RunningPage = RunningPageStart;
     // The file is opened and dispatched by its whole path; only what is shown is cut.
     PrintJob.FileName = *chosen;
     PrintJob.HeaderTitle = ShortText(*chosen);

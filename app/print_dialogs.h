@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <QString>
+
 #include "engine/printer_surface.h"
 
 #include <QStringList>
@@ -19,5 +21,7 @@ QStringList OpenDialog1Filters();
 // file was found.
 std::string ChosenFile(const QString& selected);
 // The printer (or "Print to File" for a PDF) that every document of the
-// command goes to; null when cancelled.
-std::unique_ptr<PrinterSurface> RunPrintDialog1(QWidget* parent);
+// command goes to; null when cancelled. Printing to a file proposes the
+// source's name with ".pdf" in the source's folder.
+std::unique_ptr<PrinterSurface> RunPrintDialog1(QWidget* parent, const std::string& source);
+QString ProposedPdfName(const std::string& source);

@@ -11,6 +11,14 @@
 
 ApplicationFacade Application;
 
+namespace {
+
+QString BoxTitle(const std::string& title) {
+    return title.empty() ? QCoreApplication::applicationName() : QString::fromStdString(title);
+}
+
+}  // namespace
+
 void ApplicationFacade::ProcessMessages() {
     QCoreApplication::processEvents();
 }
@@ -20,18 +28,14 @@ void ApplicationFacade::HelpCommand(int command, long data) {
     (void)data;
     const auto path = ResolveOldStyleName(HelpFile);
     if (!path) {
-        const std::string message = "Cannot find the help file " + HelpFile + ".";
-        if (MessageBox)
-            MessageBox(message);
-        else
-            QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Help"),
-                                 QString::fromStdString(message));
+        ShowMessage("Cannot find the help file " + HelpFile + ".");
         return;
     }
-    if (OpenHelp)
-        OpenHelp(PathToName(*path));
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
+    const bool opened = OpenHelp ? OpenHelp(PathToName(*path))
+                                 : QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
+    // The desktop has no program for the document, or the program failed to start.
+    if (!opened)
+        ShowMessage("The desktop could not open the help file " + PathToName(*path) + ".");
 }
 
 // Posted like the old quit message: a running print command finishes first.
@@ -47,9 +51,18 @@ void ApplicationFacade::ShowError(const std::string& message, const std::string&
             ErrorDetail(detail);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                    QString::fromStdString(message), QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, BoxTitle(Title), QString::fromStdString(message),
+                    QMessageBox::Ok, QApplication::activeWindow());
     // Paths and queue names are the system's own text.
     box.setInformativeText(QString::fromStdString(detail));
     box.exec();
+}
+
+void ApplicationFacade::ShowMessage(const std::string& message) {
+    if (MessageBox) {
+        MessageBox(message);
+        return;
+    }
+    QMessageBox::warning(QApplication::activeWindow(), BoxTitle(Title),
+                         QString::fromStdString(message));
 }

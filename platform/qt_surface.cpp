@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPrinter>
 
@@ -159,6 +160,9 @@ void QtPrinterSurface::StartPainting(CheckedOutput& output, const std::string& t
     writer_->setResolution(DeviceUnitsPerInch);
     writer_->setPageLayout(QPageLayout(page_.paper, QPageLayout::Portrait, QMarginsF()));
     writer_->setTitle(QString::fromStdString(title));
+    // The PDF names the program that made it.
+    writer_->setCreator(QCoreApplication::applicationName() + u' ' +
+                        QCoreApplication::applicationVersion());
     TakeQtWarning();
     if (!painter_.begin(writer_.get()))
         RaiseIOError(DeviceWriteFault, TakeQtWarning());
