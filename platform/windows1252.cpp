@@ -35,11 +35,3 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     }
     return text;
 }
-
-QString DecodeWindows1252(std::string_view bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (const char c : bytes)
-        text.append(QChar(CodeOf(static_cast<unsigned char>(c))));
-    return text;
-}

@@ -4,7 +4,4 @@
 #include <string>
 #include <string_view>
 
-#include <QString>
-
 std::string Windows1252ToUtf8(std::string_view bytes);
-QString DecodeWindows1252(std::string_view bytes);

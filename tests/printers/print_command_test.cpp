@@ -423,9 +423,9 @@ TEST(PrintCommand, NamesInAnyScriptPrintWithTheirUnitsFormAndTable) {
         command.form.CheckBox5->setChecked(true);  // and with it "Include DFM"
         const std::string name = c.name;
         const std::string folder = name + "/";
-        command.folder.Write(folder + name + ".dpr",
-                             Lines({"program " + std::string("P") + ";", "uses",
-                                    "  U in '" + name + "1.pas' {Form1};", "begin", "end."}));
+        command.folder.Write(
+            folder + name + ".dpr",
+            Lines({"program P;", "uses", "  U in '" + name + "1.pas' {Form1};", "begin", "end."}));
         command.folder.Write(folder + name + "1.pas",
                              Lines({"unit U;", "{ " + name + " }", "end."}));
         if (c.binaryForm) {
