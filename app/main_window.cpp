@@ -14,7 +14,6 @@
 #include "app/window_pictures.h"
 #include "platform/application.h"
 #include "platform/printer_fonts.h"
-#include "platform/windows1252.h"
 
 TForm1* Form1 = nullptr;
 
@@ -216,7 +215,7 @@ void TForm1::CreateControls() {
 void TForm1::SetStatus(const std::string& text) {
     LastStatus = text;
     statusIsError_ = false;
-    Edit1->setText(DecodeWindows1252(text));
+    Edit1->setText(QString::fromStdString(text));
     if (StatusObserver)
         StatusObserver(text);
 }

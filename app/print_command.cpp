@@ -17,8 +17,15 @@ struct FileKind {
 
 // Tested in this order; the first match is taken.
 const FileKind Dispatch[] = {
-    {"DPR", PrintProject},  {"PAS", PrintUnit},         {"INC", PrintUnit},
-    {"TXT", PrintTextFile}, {"DFM", PrintFormIfExists},
+    {"DPR", PrintProject},
+    {"PAS", PrintUnit},
+    {"INC", PrintUnit},
+    {"TXT", PrintTextFile},
+    {"DFM", PrintFormIfExists},
+    // Lazarus: a project, a unit (two letters, so the dot counts) and a text form.
+    {"LPR", PrintProject},
+    {".PP", PrintUnit},
+    {"LFM", PrintFormIfExists},
 };
 
 // Marks the command as running and lets go of its printer however it ends. A
@@ -85,11 +92,11 @@ void TForm1::BitBtn1Click() {
     memo1.Clear();
     PrintJob.LineCount = 0;
     PrintJob.RunningPage = RunningPageStart;
-    PrintJob.FileName = ShortText(*chosen);
-    PrintJob.HeaderTitle = PrintJob.FileName;
-    PrintJob.NameLength = static_cast<int16_t>(PrintJob.FileName.size());
-    PrintJob.FileExt =
-        PrintJob.FileName.substr(PrintJob.FileName.size() >= 3 ? PrintJob.FileName.size() - 3 : 0);
+    // The file is opened and dispatched by its whole path; only what is shown is cut.
+    PrintJob.FileName = *chosen;
+    PrintJob.HeaderTitle = ShortText(*chosen);
+    PrintJob.NameLength = static_cast<int16_t>(CharacterCount(PrintJob.HeaderTitle));
+    PrintJob.FileExt = ShortText(LastCharacters(PrintJob.FileName, 3));
     LastStatus.clear();
     statusIsError_ = false;
 

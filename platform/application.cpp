@@ -7,14 +7,13 @@
 #include <QUrl>
 
 #include "platform/file_names.h"
-#include "platform/windows1252.h"
 
 ApplicationFacade Application;
 
 namespace {
 
 QString BoxTitle(const std::string& title) {
-    return title.empty() ? QCoreApplication::applicationName() : DecodeWindows1252(title);
+    return title.empty() ? QCoreApplication::applicationName() : QString::fromStdString(title);
 }
 
 }  // namespace
@@ -51,7 +50,7 @@ void ApplicationFacade::ShowError(const std::string& message, const std::string&
             ErrorDetail(detail);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, BoxTitle(Title), DecodeWindows1252(message),
+    QMessageBox box(QMessageBox::Critical, BoxTitle(Title), QString::fromStdString(message),
                     QMessageBox::Ok, QApplication::activeWindow());
     // Paths and queue names are the system's own text.
     box.setInformativeText(QString::fromStdString(detail));
@@ -63,5 +62,6 @@ void ApplicationFacade::ShowMessage(const std::string& message) {
         MessageBox(message);
         return;
     }
-    QMessageBox::warning(QApplication::activeWindow(), BoxTitle(Title), DecodeWindows1252(message));
+    QMessageBox::warning(QApplication::activeWindow(), BoxTitle(Title),
+                         QString::fromStdString(message));
 }

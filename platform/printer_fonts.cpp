@@ -1,7 +1,5 @@
 #include "platform/printer_fonts.h"
 
-#include "platform/windows1252.h"
-
 namespace {
 
 void PinSubstitutions() {
@@ -19,7 +17,7 @@ void PinSubstitutions() {
 
 QFont PrinterFont(const SurfaceFont& font) {
     PinSubstitutions();
-    QFont qfont(DecodeWindows1252(font.name));
+    QFont qfont(QString::fromStdString(font.name));
     qfont.setPointSize(font.size > 0 ? font.size : 1);
     qfont.setBold((font.style & StyleBold) != 0);
     qfont.setItalic((font.style & StyleItalic) != 0);

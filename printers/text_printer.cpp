@@ -5,6 +5,7 @@
 #include "engine/line_renderer.h"
 #include "engine/page_frame.h"
 #include "engine/page_layout.h"
+#include "platform/short_text.h"
 #include "printers/file_printers.h"
 
 namespace {
@@ -29,10 +30,11 @@ void PrintTextLine(TForm1& form) {
 
     std::string line = form.memo1.Line(PrintJob.LineIndex);
     std::string continuation;
-    const bool wrapped = line.size() > WrapLength;
+    // Characters are counted, not bytes: a UTF-8 line wraps where it would on paper.
+    const bool wrapped = CharacterCount(line) > WrapLength;
     if (wrapped) {
-        continuation = line.substr(WrapLength);
-        line.resize(WrapLength);
+        line.resize(FirstCharacters(line, WrapLength).size());
+        continuation = form.memo1.Line(PrintJob.LineIndex).substr(line.size());
         form.memo1.Replace(PrintJob.LineIndex, line);
     }
 
