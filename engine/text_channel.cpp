@@ -82,45 +82,48 @@ void TextChannel::Reset() {
     drewOnLine_ = false;
 }
 
-std::size_t TextChannel::FittingLength(const std::string& piece) const {
+TextChannel::Fit TextChannel::FittingPart(const std::string& piece) const {
     const int room = surface_->PageWidth() - x_;
-    if (surface_->TextWidth(piece) <= room)
-        return piece.size();
+    const int whole = surface_->TextWidth(piece);
+    if (whole <= room)
+        return {piece.size(), whole};
     // Widths only grow with the length, so the longest prefix that still ends
     // before the page width is found by halving.
-    std::size_t low = 0;
+    Fit fit{0, 0};
     std::size_t high = piece.size() - 1;
-    while (low < high) {
-        const std::size_t mid = (low + high + 1) / 2;
-        if (surface_->TextWidth(piece.substr(0, mid)) <= room) {
-            low = mid;
+    while (fit.length < high) {
+        const std::size_t mid = (fit.length + high + 1) / 2;
+        const int width = surface_->TextWidth(piece.substr(0, mid));
+        if (width <= room) {
+            fit = {mid, width};
         } else {
             high = mid - 1;
         }
     }
-    return low;
+    return fit;
 }
 
 void TextChannel::DrawPiece(const std::string& piece) {
     std::string rest = piece;
     while (!rest.empty()) {
-        std::size_t length = FittingLength(rest);
+        Fit fit = FittingPart(rest);
         // A character wider than the whole page still goes out, alone on its line.
-        if (length == 0 && x_ == 0)
-            length = 1;
-        if (length > 0) {
-            const std::string part = rest.substr(0, length);
+        if (fit.length == 0 && x_ == 0)
+            fit = {1, surface_->TextWidth(rest.substr(0, 1))};
+        if (fit.length > 0) {
+            const std::string part = rest.substr(0, fit.length);
             surface_->TextOut(x_, y_, part);
-            x_ += surface_->TextWidth(part);
+            // Measured once: the width that made the part fit is the one it takes.
+            x_ += fit.width;
             const int height = surface_->TextHeight(part);
             if (height > lineHeight_)
                 lineHeight_ = height + 2;
             drewOnLine_ = true;
         }
-        if (length == rest.size())
+        if (fit.length == rest.size())
             return;
         LineFeed();
-        rest.erase(0, length);
+        rest.erase(0, fit.length);
     }
 }
 

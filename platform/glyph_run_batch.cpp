@@ -3,26 +3,25 @@
 #include <QGlyphRun>
 #include <QPainter>
 
-bool GlyphRunBatch::Joins(const SurfaceFont& font, int y) const {
-    return Empty() || (font == font_ && y == y_);
+bool GlyphRunBatch::Joins(const FontCache::Entry& font, int y) const {
+    return Empty() || (font.id == fontId_ && y == y_);
 }
 
-void GlyphRunBatch::Add(const FontCache::Entry& font, int x, int y, const QString& text) {
+void GlyphRunBatch::Add(FontCache::Entry& font, int x, int y, const std::string& text) {
     if (Empty()) {
-        font_ = font.key;
+        fontId_ = font.id;
         y_ = y;
         raw_ = font.raw;
     }
-    const QList<quint32> glyphs = raw_.glyphIndexesForString(text);
-    const QList<QPointF> advances = raw_.advancesForGlyphIndexes(glyphs);
     // Within one text the glyphs follow their natural advances, as drawText
     // would place them; the text itself starts exactly at x.
-    const qreal baseline = y + font.metrics.ascent();
+    const qreal baseline = y + font.ascent;
     qreal pen = x;
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        glyphs_.append(glyphs[i]);
+    for (const char byte : text) {
+        const FontCache::Character& c = font.Measure(static_cast<unsigned char>(byte));
+        glyphs_.append(c.glyph);
         positions_.append(QPointF(pen, baseline));
-        pen += advances[i].x();
+        pen += c.advance;
     }
 }
 

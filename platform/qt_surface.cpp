@@ -12,14 +12,15 @@
 
 namespace {
 
-// Control characters have no glyph of their own, and a run would underline
-// the glyphs' natural advances rather than the places they were given:
-// drawText decides how these look.
-bool NeedsDrawText(const SurfaceFont& font, const QString& text) {
+// Underlines are left to drawText (a run would underline the glyphs' natural
+// advances rather than the places they were given), and so are control
+// characters, which have no glyph of their own: drawText decides how they look.
+bool NeedsDrawText(const SurfaceFont& font, FontCache::Entry& entry, const std::string& text) {
     if ((font.style & StyleUnderline) != 0)
         return true;
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    return std::any_of(text.begin(), text.end(), [&entry](char byte) {
+        return !entry.Measure(static_cast<unsigned char>(byte)).placeable;
+    });
 }
 
 }  // namespace
@@ -45,34 +46,37 @@ void QtPrinterSurface::SetUpDevice() {
     fonts_.Clear();
 }
 
-const FontCache::Entry& QtPrinterSurface::Current() {
-    return fonts_.Get(font_);
+FontCache::Entry& QtPrinterSurface::Current() {
+    return fonts_.Get(font_, fontNameSets_);
 }
 
 void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
     RequirePrinting();
     if (text.empty())
         return;
-    const QString decoded = DecodeWindows1252(text);
-    const FontCache::Entry& font = Current();
-    if (!glyphRuns_ || NeedsDrawText(font_, decoded)) {
+    FontCache::Entry& font = Current();
+    if (!glyphRuns_ || NeedsDrawText(font_, font, text)) {
         FlushText();
         painter_.setFont(font.font);
         // QPainter draws at the baseline; the surface's position is the top left.
-        painter_.drawText(QPoint(x, y + font.metrics.ascent()), decoded);
+        painter_.drawText(QPoint(x, y + font.ascent), DecodeWindows1252(text));
         return;
     }
-    if (!pending_.Joins(font_, y))
+    if (!pending_.Joins(font, y))
         FlushText();
-    pending_.Add(font, x, y, decoded);
+    pending_.Add(font, x, y, text);
 }
 
 int QtPrinterSurface::TextWidth(const std::string& text) {
-    return Current().metrics.horizontalAdvance(DecodeWindows1252(text));
+    FontCache::Entry& font = Current();
+    // The renderer measures one character at a time.
+    if (text.size() == 1)
+        return font.Measure(static_cast<unsigned char>(text.front())).width;
+    return font.metrics.horizontalAdvance(DecodeWindows1252(text));
 }
 
 int QtPrinterSurface::TextHeight(const std::string&) {
-    return Current().metrics.height();
+    return Current().height;
 }
 
 int QtPrinterSurface::AverageCharWidth() {

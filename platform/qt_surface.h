@@ -60,7 +60,7 @@ class QtPrinterSurface : public PrinterSurface {
     bool printing_ = false;
 
   private:
-    const FontCache::Entry& Current();
+    FontCache::Entry& Current();
 
     PaperSize paper_;
     FontCache fonts_;
