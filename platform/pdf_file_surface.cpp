@@ -2,6 +2,7 @@
 // first document to Finish, so every document of the command lands in the
 // same file, each starting on a page of its own.
 #include "platform/errors.h"
+#include "platform/pdf_subset_tags.h"
 #include "platform/print_error_codes.h"
 #include "platform/qt_surface.h"
 #include "platform/windows1252.h"
@@ -18,7 +19,7 @@ class PdfFileSurface : public QtPrinterSurface {
 
     ~PdfFileSurface() override {
         printing_ = false;
-        StopPainting();
+        CompleteFile();
     }
 
     void BeginDoc(const std::string& title) override {
@@ -46,11 +47,19 @@ class PdfFileSurface : public QtPrinterSurface {
     void Finish() override {
         printing_ = false;
         finished_ = true;
-        if (!StopPainting())
+        if (!CompleteFile())
             RaiseIOError(DeviceWriteFault);
     }
 
   private:
+    // Ends the painter, then names the fonts as the subsets they are; false
+    // when the file could not be completed.
+    bool CompleteFile() {
+        if (!painter_.isActive())
+            return true;
+        return StopPainting() && TagFontSubsetsInFile(printer_.outputFileName());
+    }
+
     bool finished_ = false;
 };
 
