@@ -6,6 +6,9 @@
 namespace {
 // More fonts than a print command ever uses; past it the cache starts afresh.
 constexpr std::size_t MaxEntries = 32;
+// Widths of longer texts kept per font; headers differ from page to page, so
+// past this the font starts afresh.
+constexpr std::size_t MaxWidths = 4096;
 }  // namespace
 
 const FontCache::Character& FontCache::Entry::Measure(unsigned char byte) {
@@ -24,6 +27,19 @@ const FontCache::Character& FontCache::Entry::Measure(unsigned char byte) {
     }
     c.known = true;
     return c;
+}
+
+int FontCache::Entry::Width(const std::string& text) {
+    if (text.size() == 1)
+        return Measure(static_cast<unsigned char>(text.front())).width;
+    const auto known = widths.find(text);
+    if (known != widths.end())
+        return known->second;
+    if (widths.size() >= MaxWidths)
+        widths.clear();
+    const int width = metrics.horizontalAdvance(DecodeWindows1252(text));
+    widths.emplace(text, width);
+    return width;
 }
 
 FontCache::Entry& FontCache::Get(const SurfaceFont& font, unsigned nameSets) {
@@ -54,8 +70,14 @@ FontCache::Entry& FontCache::Find(const SurfaceFont& font) {
     // Resolved for the device, so that sizes in points become device units.
     const QFont resolved(PrinterFont(font), device_);
     const QFontMetrics metrics(resolved, device_);
-    entries_.push_back(std::make_unique<Entry>(Entry{font, nextId_++, resolved, metrics,
-                                                     QRawFont::fromFont(resolved), metrics.ascent(),
-                                                     metrics.height()}));
+    entries_.push_back(std::make_unique<Entry>(Entry{font,
+                                                     nextId_++,
+                                                     resolved,
+                                                     metrics,
+                                                     QRawFont::fromFont(resolved),
+                                                     metrics.ascent(),
+                                                     metrics.height(),
+                                                     {},
+                                                     {}}));
     return *entries_.back();
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QFont>
@@ -39,8 +40,11 @@ class FontCache {
         int ascent;
         int height;
         std::array<Character, 256> characters{};
+        // Longer texts come back too: line numbers, the channel's pieces.
+        std::unordered_map<std::string, int> widths;
 
         const Character& Measure(unsigned char byte);
+        int Width(const std::string& text);
     };
 
     explicit FontCache(QPaintDevice& device) : device_(&device) {}

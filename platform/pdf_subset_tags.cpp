@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -58,10 +57,34 @@ QByteArray Dictionary(const Object& object) {
     return object.text;
 }
 
-int Reference(const QByteArray& dictionary, const char* key) {
-    const QRegularExpression pattern(QString("/%1\\s*\\[?\\s*(\\d+) 0 R").arg(key));
-    const auto match = pattern.match(QString::fromLatin1(dictionary));
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
+// The object number that `key` refers to ("/Key 12 0 R" or "/Key [12 0 R]"),
+// or 0.
+int Reference(const QByteArray& dictionary, const QByteArray& key) {
+    const qsizetype at = dictionary.indexOf(key + ' ');
+    if (at < 0)
+        return 0;
+    qsizetype i = at + key.size();
+    while (i < dictionary.size() && (dictionary[i] == ' ' || dictionary[i] == '['))
+        ++i;
+    const qsizetype end = dictionary.indexOf(" 0 R", i);
+    bool ok = false;
+    const int number = end > i ? dictionary.mid(i, end - i).toInt(&ok) : 0;
+    return ok ? number : 0;
+}
+
+// The subset tag of a font descriptor's name ("/FontName /ABCDEF+Name"), or empty.
+QByteArray DescriptorTag(const QByteArray& dictionary) {
+    const QByteArray key = "/FontName /";
+    const qsizetype at = dictionary.indexOf(key);
+    if (at < 0)
+        return {};
+    const QByteArray tag = dictionary.mid(at + key.size(), 7);
+    if (tag.size() != 7 || tag[6] != '+')
+        return {};
+    for (int i = 0; i < 6; ++i)
+        if (tag[i] < 'A' || tag[i] > 'Z')
+            return {};
+    return tag.left(6);
 }
 
 }  // namespace
@@ -73,12 +96,11 @@ QByteArray TagFontSubsets(const QByteArray& pdf) {
     auto& [objects, table] = *read;
 
     std::map<int, QByteArray> tags;  // object number of a font dictionary -> tag
-    const QRegularExpression fontName("/FontName /([A-Z]{6})\\+");
     std::map<int, QByteArray> descriptorTags;
     for (const Object& o : objects) {
-        const auto match = fontName.match(QString::fromLatin1(Dictionary(o)));
-        if (match.hasMatch())
-            descriptorTags[o.number] = match.captured(1).toLatin1();
+        const QByteArray tag = DescriptorTag(Dictionary(o));
+        if (!tag.isEmpty())
+            descriptorTags[o.number] = tag;
     }
     for (const Object& o : objects) {
         const int descriptor = Reference(Dictionary(o), "FontDescriptor");

@@ -68,11 +68,7 @@ void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
 }
 
 int QtPrinterSurface::TextWidth(const std::string& text) {
-    FontCache::Entry& font = Current();
-    // The renderer measures one character at a time.
-    if (text.size() == 1)
-        return font.Measure(static_cast<unsigned char>(text.front())).width;
-    return font.metrics.horizontalAdvance(DecodeWindows1252(text));
+    return Current().Width(text);
 }
 
 int QtPrinterSurface::TextHeight(const std::string&) {
