@@ -5,56 +5,75 @@
 #include <optional>
 #include <vector>
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 
 namespace {
 
+// Qt's cross-reference entries: "0000012345 00000 n \n".
+constexpr qsizetype EntrySize = 20;
+// Font dictionaries are small; a longer object is left alone.
+constexpr qsizetype LargestDictionary = 1 << 16;
+constexpr qsizetype CopyChunk = 1 << 16;
+
 struct Object {
     int number;
     qsizetype offset;
-    QByteArray text;
+    qsizetype end;  // where the next object or the table starts
 };
 
-// The objects of the file's one cross-reference table, in file order, each
-// with its text up to the next object or the table; the table's offset.
-std::optional<std::pair<std::vector<Object>, qsizetype>> ReadObjects(const QByteArray& pdf) {
-    const qsizetype start = pdf.lastIndexOf("startxref");
-    if (start < 0)
-        return std::nullopt;
-    bool ok = false;
-    const qsizetype table = pdf.mid(start + 9, 24).trimmed().split('\n').front().toLongLong(&ok);
-    if (!ok || table <= 0 || table >= start || !pdf.mid(table).startsWith("xref\n0 "))
-        return std::nullopt;
-    const qsizetype countAt = table + 7;
-    const qsizetype countEnd = pdf.indexOf('\n', countAt);
-    const int count = pdf.mid(countAt, countEnd - countAt).trimmed().toInt(&ok);
-    if (!ok || count < 1)
-        return std::nullopt;
+// Where things are in the file: its objects in file order, its one
+// cross-reference table and the trailer after it.
+struct Layout {
     std::vector<Object> objects;
-    for (int i = 1; i < count; ++i) {
-        const QByteArray entry = pdf.mid(countEnd + 1 + 20 * i, 20);
-        if (entry.size() != 20 || entry[17] != 'n')
-            continue;
-        const qsizetype offset = entry.left(10).toLongLong(&ok);
-        if (!ok || offset <= 0 || offset >= table)
-            return std::nullopt;
-        objects.push_back({i, offset, {}});
-    }
-    std::sort(objects.begin(), objects.end(),
-              [](const Object& a, const Object& b) { return a.offset < b.offset; });
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const qsizetype end = i + 1 < objects.size() ? objects[i + 1].offset : table;
-        objects[i].text = pdf.mid(objects[i].offset, end - objects[i].offset);
-    }
-    return std::make_pair(std::move(objects), table);
+    qsizetype table = 0;
+    QByteArray tableAndTrailer;  // from the table to the end of the file
+    qsizetype entriesAt = 0;     // in tableAndTrailer
+    int count = 0;
+};
+
+QByteArray ReadRange(QIODevice& in, qsizetype from, qsizetype to) {
+    if (from < 0 || to <= from || !in.seek(from))
+        return {};
+    return in.read(to - from);
 }
 
-// The dictionary of an object without a stream; empty for any other.
-QByteArray Dictionary(const Object& object) {
-    if (object.text.contains("stream"))
-        return {};
-    return object.text;
+std::optional<Layout> ReadLayout(QIODevice& in) {
+    const qsizetype size = in.size();
+    const QByteArray tail = ReadRange(in, std::max<qsizetype>(0, size - 64), size);
+    const qsizetype start = tail.lastIndexOf("startxref");
+    if (start < 0)
+        return std::nullopt;
+    Layout layout;
+    bool ok = false;
+    layout.table = tail.mid(start + 9).trimmed().split('\n').front().toLongLong(&ok);
+    if (!ok || layout.table <= 0 || layout.table >= size)
+        return std::nullopt;
+    layout.tableAndTrailer = ReadRange(in, layout.table, size);
+    const QByteArray& t = layout.tableAndTrailer;
+    if (!t.startsWith("xref\n0 "))
+        return std::nullopt;
+    const qsizetype countEnd = t.indexOf('\n', 7);
+    layout.count = t.mid(7, countEnd - 7).trimmed().toInt(&ok);
+    layout.entriesAt = countEnd + 1;
+    if (!ok || layout.count < 1 || layout.entriesAt + EntrySize * layout.count > t.size())
+        return std::nullopt;
+    for (int i = 1; i < layout.count; ++i) {
+        const QByteArray entry = t.mid(layout.entriesAt + EntrySize * i, EntrySize);
+        if (entry[17] != 'n')
+            continue;
+        const qsizetype offset = entry.left(10).toLongLong(&ok);
+        if (!ok || offset <= 0 || offset >= layout.table)
+            return std::nullopt;
+        layout.objects.push_back({i, offset, 0});
+    }
+    std::sort(layout.objects.begin(), layout.objects.end(),
+              [](const Object& a, const Object& b) { return a.offset < b.offset; });
+    for (std::size_t i = 0; i < layout.objects.size(); ++i)
+        layout.objects[i].end =
+            i + 1 < layout.objects.size() ? layout.objects[i + 1].offset : layout.table;
+    return layout;
 }
 
 // The object number that `key` refers to ("/Key 12 0 R" or "/Key [12 0 R]"),
@@ -87,71 +106,114 @@ QByteArray DescriptorTag(const QByteArray& dictionary) {
     return tag.left(6);
 }
 
+// The new texts of the font dictionaries, by object number: the descriptor's
+// tag before the name of the font that uses it and of the font above that.
+std::map<int, QByteArray> RenamedFonts(QIODevice& in, const Layout& layout) {
+    std::map<int, QByteArray> dictionaries;
+    for (const Object& o : layout.objects) {
+        if (o.end - o.offset > LargestDictionary)
+            continue;
+        const QByteArray text = ReadRange(in, o.offset, o.end);
+        if (!text.contains("stream") && text.contains("/Font"))
+            dictionaries[o.number] = text;
+    }
+    std::map<int, QByteArray> tags;
+    for (const auto& [number, text] : dictionaries) {
+        const QByteArray tag = DescriptorTag(text);
+        if (!tag.isEmpty())
+            tags[number] = tag;
+    }
+    for (const char* key : {"/FontDescriptor", "/DescendantFonts"}) {
+        for (const auto& [number, text] : dictionaries) {
+            const auto used = tags.find(Reference(text, key));
+            if (used != tags.end())
+                tags[number] = used->second;
+        }
+    }
+    std::map<int, QByteArray> renamed;
+    for (const auto& [number, text] : dictionaries) {
+        const auto tag = tags.find(number);
+        if (tag == tags.end() || !text.contains("/BaseFont /") ||
+            text.contains("/BaseFont /" + tag->second + "+"))
+            continue;
+        renamed[number] =
+            QByteArray(text).replace("/BaseFont /", "/BaseFont /" + tag->second + "+");
+    }
+    return renamed;
+}
+
+bool Copy(QIODevice& in, qsizetype from, qsizetype to, QIODevice& out) {
+    for (qsizetype at = from; at < to; at += CopyChunk) {
+        const QByteArray chunk = ReadRange(in, at, std::min(to, at + CopyChunk));
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+    }
+    return true;
+}
+
+// The file again with the renamed dictionaries, the table's offsets moved
+// to match; the trailer as it was.
+bool Write(QIODevice& in, const Layout& layout, const std::map<int, QByteArray>& renamed,
+           QIODevice& out) {
+    std::map<int, qsizetype> shift;  // object number -> how far it moves
+    qsizetype moved = 0;
+    qsizetype copied = 0;
+    for (const Object& o : layout.objects) {
+        shift[o.number] = moved;
+        const auto text = renamed.find(o.number);
+        if (text == renamed.end())
+            continue;
+        if (!Copy(in, copied, o.offset, out) || out.write(text->second) != text->second.size())
+            return false;
+        copied = o.end;
+        moved += text->second.size() - (o.end - o.offset);
+    }
+    if (!Copy(in, copied, layout.table, out))
+        return false;
+    const QByteArray& t = layout.tableAndTrailer;
+    QByteArray table = t.left(layout.entriesAt);
+    for (int i = 0; i < layout.count; ++i) {
+        const QByteArray entry = t.mid(layout.entriesAt + EntrySize * i, EntrySize);
+        const auto by = shift.find(i);
+        table += by == shift.end() ? entry
+                                   : QByteArray::number(entry.left(10).toLongLong() + by->second)
+                                             .rightJustified(10, '0') +
+                                         entry.mid(10);
+    }
+    const qsizetype trailer = layout.entriesAt + EntrySize * layout.count;
+    table += t.mid(trailer, t.lastIndexOf("startxref") - trailer);
+    table += "startxref\n" + QByteArray::number(layout.table + moved) + "\n%%EOF\n";
+    return out.write(table) == table.size();
+}
+
 }  // namespace
 
 QByteArray TagFontSubsets(const QByteArray& pdf) {
-    auto read = ReadObjects(pdf);
-    if (!read || read->first.empty())
+    QBuffer in;
+    in.setData(pdf);
+    in.open(QIODevice::ReadOnly);
+    const auto layout = ReadLayout(in);
+    if (!layout)
         return pdf;
-    auto& [objects, table] = *read;
-
-    std::map<int, QByteArray> tags;  // object number of a font dictionary -> tag
-    std::map<int, QByteArray> descriptorTags;
-    for (const Object& o : objects) {
-        const QByteArray tag = DescriptorTag(Dictionary(o));
-        if (!tag.isEmpty())
-            descriptorTags[o.number] = tag;
-    }
-    for (const Object& o : objects) {
-        const int descriptor = Reference(Dictionary(o), "FontDescriptor");
-        if (descriptorTags.count(descriptor) != 0)
-            tags[o.number] = descriptorTags[descriptor];
-    }
-    for (const Object& o : objects) {
-        const int descendant = Reference(Dictionary(o), "DescendantFonts");
-        if (tags.count(descendant) != 0)
-            tags[o.number] = tags[descendant];
-    }
-    if (tags.empty())
+    const auto renamed = RenamedFonts(in, *layout);
+    if (renamed.empty())
         return pdf;
-
-    QByteArray out = pdf.left(objects.front().offset);
-    std::map<int, qsizetype> offsets;
-    for (Object& o : objects) {
-        const auto tag = tags.find(o.number);
-        if (tag != tags.end() && !o.text.contains("/BaseFont /" + tag->second + "+"))
-            o.text.replace("/BaseFont /", "/BaseFont /" + tag->second + "+");
-        offsets[o.number] = out.size();
-        out += o.text;
-    }
-    // The table again with the new offsets; the trailer after it as it was.
-    const qsizetype countEnd = pdf.indexOf('\n', table + 7);
-    const int count = pdf.mid(table + 7, countEnd - table - 7).trimmed().toInt();
-    const qsizetype newTable = out.size();
-    out += pdf.mid(table, countEnd + 1 - table);
-    for (int i = 0; i < count; ++i) {
-        const QByteArray entry = pdf.mid(countEnd + 1 + 20 * i, 20);
-        const auto moved = offsets.find(i);
-        out += moved == offsets.end()
-                   ? entry
-                   : QByteArray::number(moved->second).rightJustified(10, '0') + entry.mid(10);
-    }
-    const qsizetype trailer = countEnd + 1 + 20 * qsizetype(count);
-    const qsizetype start = pdf.lastIndexOf("startxref");
-    out += pdf.mid(trailer, start - trailer);
-    out += "startxref\n" + QByteArray::number(newTable) + "\n%%EOF\n";
-    return out;
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    return Write(in, *layout, renamed, out) ? out.data() : pdf;
 }
 
 bool TagFontSubsetsInFile(const QString& path) {
+    // Read and written piece by piece: a project's PDF can be large.
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray pdf = in.readAll();
-    in.close();
-    const QByteArray tagged = TagFontSubsets(pdf);
-    if (tagged == pdf)
+    const auto layout = ReadLayout(in);
+    if (!layout)
+        return true;
+    const auto renamed = RenamedFonts(in, *layout);
+    if (renamed.empty())
         return true;
     QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(tagged) == tagged.size() && out.commit();
+    return out.open(QIODevice::WriteOnly) && Write(in, *layout, renamed, out) && out.commit();
 }
