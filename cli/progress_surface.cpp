@@ -6,12 +6,12 @@ PrinterSurface& ProgressSurface::Destination() {
     // The name only when it was set: setting it tells the destination to look
     // its font up again.
     if (forwardedNameSets_ != fontNameSets_) {
-        destination_->SetFontName(Font().name);
+        destination_.SetFontName(Font().name);
         forwardedNameSets_ = fontNameSets_;
     }
-    destination_->SetFontSize(Font().size);
-    destination_->SetFontStyle(Font().style);
-    return *destination_;
+    destination_.SetFontSize(Font().size);
+    destination_.SetFontStyle(Font().style);
+    return destination_;
 }
 
 void ProgressSurface::TextOut(int x, int y, const std::string& text) {
@@ -39,7 +39,7 @@ void ProgressSurface::DashedRectangle(int x1, int y1, int x2, int y2) {
 }
 
 void ProgressSurface::SetClipRect(int x1, int y1, int x2, int y2) {
-    destination_->SetClipRect(x1, y1, x2, y2);
+    destination_.SetClipRect(x1, y1, x2, y2);
 }
 
 void ProgressSurface::BeginDoc(const std::string& title) {

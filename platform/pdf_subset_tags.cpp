@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -214,6 +215,8 @@ bool TagFontSubsetsInFile(const QString& path) {
     const auto renamed = RenamedFonts(in, *layout);
     if (renamed.empty())
         return true;
-    QSaveFile out(path);
+    // A link stays a link: its file is the one replaced.
+    const QFileInfo info(path);
+    QSaveFile out(info.isSymLink() ? info.canonicalFilePath() : path);
     return out.open(QIODevice::WriteOnly) && Write(in, *layout, renamed, out) && out.commit();
 }
