@@ -1,6 +1,9 @@
 #include "engine/text_channel.h"
 
+#include <vector>
+
 #include "engine/printer_surface.h"
+#include "engine/short_text.h"
 #include "platform/errors.h"
 
 namespace {
@@ -56,7 +59,7 @@ void TextChannel::Write(const std::string& text) {
 }
 
 void TextChannel::WriteRightAligned(const std::string& text, int width) {
-    const auto length = static_cast<int>(text.size());
+    const auto length = static_cast<int>(CharacterCount(text));
     Write(length < width ? std::string(static_cast<std::size_t>(width - length), ' ') + text
                          : text);
 }
@@ -87,20 +90,27 @@ TextChannel::Fit TextChannel::FittingPart(const std::string& piece) const {
     const int whole = surface_->TextWidth(piece);
     if (whole <= room)
         return {piece.size(), whole};
-    // Widths only grow with the length, so the longest prefix that still ends
-    // before the page width is found by halving.
-    Fit fit{0, 0};
-    std::size_t high = piece.size() - 1;
-    while (fit.length < high) {
-        const std::size_t mid = (fit.length + high + 1) / 2;
-        const int width = surface_->TextWidth(piece.substr(0, mid));
+    // Widths only grow with the length, so the longest run of whole
+    // characters that still ends before the page width is found by halving.
+    std::vector<std::size_t> ends;
+    for (std::size_t at = 0; at < piece.size();) {
+        at += CharacterBytes(piece, at);
+        ends.push_back(at);
+    }
+    std::size_t low = 0;
+    int lowWidth = 0;
+    std::size_t high = ends.size() - 1;
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        const int width = surface_->TextWidth(piece.substr(0, ends[mid - 1]));
         if (width <= room) {
-            fit = {mid, width};
+            low = mid;
+            lowWidth = width;
         } else {
             high = mid - 1;
         }
     }
-    return fit;
+    return {low == 0 ? 0 : ends[low - 1], lowWidth};
 }
 
 void TextChannel::DrawPiece(const std::string& piece) {
@@ -108,8 +118,10 @@ void TextChannel::DrawPiece(const std::string& piece) {
     while (!rest.empty()) {
         Fit fit = FittingPart(rest);
         // A character wider than the whole page still goes out, alone on its line.
-        if (fit.length == 0 && x_ == 0)
-            fit = {1, surface_->TextWidth(rest.substr(0, 1))};
+        if (fit.length == 0 && x_ == 0) {
+            fit.length = CharacterBytes(rest, 0);
+            fit.width = surface_->TextWidth(rest.substr(0, fit.length));
+        }
         if (fit.length > 0) {
             const std::string part = rest.substr(0, fit.length);
             surface_->TextOut(x_, y_, part);

@@ -1,45 +1,28 @@
 #include "platform/font_cache.h"
 
 #include "platform/printer_fonts.h"
-#include "platform/windows1252.h"
 
 namespace {
 // More fonts than a print command ever uses; past it the cache starts afresh.
 constexpr std::size_t MaxEntries = 32;
-// Widths of longer texts kept per font; headers differ from page to page, so
-// past this the font starts afresh.
-constexpr std::size_t MaxWidths = 4096;
 }  // namespace
 
-const FontCache::Character& FontCache::Entry::Measure(unsigned char byte) {
-    Character& c = characters[byte];
+const FontCache::Character& FontCache::Entry::Measure(char32_t code) {
+    Character& c = characters[code & 0xFF];
     if (c.known)
         return c;
-    // Decoded and measured exactly as a text of this one byte is.
-    const QString text = DecodeWindows1252(std::string(1, static_cast<char>(byte)));
+    // Measured as the surface measures a text of this one character (a tab
+    // is a space there).
+    const QString text(QChar(code == '\t' ? char32_t(' ') : code));
     c.width = metrics.horizontalAdvance(text);
     const QList<quint32> glyphs = raw.glyphIndexesForString(text);
-    const char16_t u = text.isEmpty() ? 0 : text.front().unicode();
-    c.placeable = glyphs.size() == 1 && u >= 0x20 && u != 0x7F;
-    if (c.placeable) {
+    const char32_t u = text.front().unicode();
+    c.placeable =
+        glyphs.size() == 1 && u >= 0x20 && u != 0x7F && (u < 0x80 || raw.supportsCharacter(u));
+    if (c.placeable)
         c.glyph = glyphs.front();
-        c.advance = raw.advancesForGlyphIndexes(glyphs).front().x();
-    }
     c.known = true;
     return c;
-}
-
-int FontCache::Entry::Width(const std::string& text) {
-    if (text.size() == 1)
-        return Measure(static_cast<unsigned char>(text.front())).width;
-    const auto known = widths.find(text);
-    if (known != widths.end())
-        return known->second;
-    if (widths.size() >= MaxWidths)
-        widths.clear();
-    const int width = metrics.horizontalAdvance(DecodeWindows1252(text));
-    widths.emplace(text, width);
-    return width;
 }
 
 FontCache::Entry& FontCache::Get(const SurfaceFont& font, unsigned nameSets) {

@@ -1,7 +1,7 @@
 #pragma once
 // Fonts resolved for one printer device: the font to draw with, its metrics
 // and its glyphs, kept for the handful of fonts a print command uses. Each
-// font measures a single byte once, on first use: the renderer asks for one
+// font measures a character below 256 once, on first use: the renderer asks for one
 // character at a time, and a text-shaping pass per character is what made
 // printing slow.
 #include <array>
@@ -20,15 +20,14 @@ class QPaintDevice;
 
 class FontCache {
   public:
-    // One byte of text as this font prints it.
+    // One character below 256 as this font prints it.
     struct Character {
         bool known = false;
         // A glyph of its own that a glyph run may place; control characters
         // have none and are left to drawText.
         bool placeable = false;
-        int width = 0;  // what the surface reports for the byte alone
+        int width = 0;  // what the surface reports for the character alone
         quint32 glyph = 0;
-        qreal advance = 0;  // the glyph's own advance, for the next one in a text
     };
 
     struct Entry {
@@ -40,11 +39,11 @@ class FontCache {
         int ascent;
         int height;
         std::array<Character, 256> characters{};
-        // Longer texts come back too: line numbers, the channel's pieces.
+        // Widths of longer texts, kept by the surface.
         std::unordered_map<std::string, int> widths;
 
-        const Character& Measure(unsigned char byte);
-        int Width(const std::string& text);
+        // `code` below 256.
+        const Character& Measure(char32_t code);
     };
 
     explicit FontCache(QPaintDevice& device) : device_(&device) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QPageLayout>
@@ -12,19 +13,43 @@
 #include "platform/print_error_codes.h"
 #include "platform/printer_fonts.h"
 #include "platform/qt_messages.h"
-#include "platform/windows1252.h"
 
 namespace {
 
-// Underlines are left to drawText (a run would underline the glyphs' natural
-// advances rather than the places they were given), and so are control
-// characters, which have no glyph of their own: drawText decides how they look.
-bool NeedsDrawText(const SurfaceFont& font, FontCache::Entry& entry, const std::string& text) {
+// Control characters have no glyph of their own, letters of scripts the font
+// lacks come from another installed font, and a run would underline the
+// glyphs' natural advances rather than the places they were given: drawText
+// decides how these look.
+bool NeedsDrawText(const SurfaceFont& font, const QRawFont& raw, const QString& text) {
     if ((font.style & StyleUnderline) != 0)
         return true;
-    return std::any_of(text.begin(), text.end(), [&entry](char byte) {
-        return !entry.Measure(static_cast<unsigned char>(byte)).placeable;
+    const QList<uint> codes = text.toUcs4();
+    return std::any_of(codes.begin(), codes.end(), [&raw](uint c) {
+        return c < 0x20 || c == 0x7F || (c >= 0x80 && !raw.supportsCharacter(c));
     });
+}
+
+// A tab is one character of the font, drawn and measured as a space: Qt
+// would otherwise move it to a tab stop far to the right.
+QString SurfaceText(const std::string& text) {
+    QString decoded = QString::fromStdString(text);
+    decoded.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return decoded;
+}
+
+// The one character of a UTF-8 text when it is below 256, the characters the
+// fonts keep a table of.
+std::optional<char32_t> SingleLatin1(const std::string& text) {
+    const auto b0 = static_cast<unsigned char>(text[0]);
+    if (text.size() == 1 && b0 < 0x80)
+        return b0;
+    if (text.size() != 2 || (b0 & 0xE0) != 0xC0)
+        return std::nullopt;
+    const auto b1 = static_cast<unsigned char>(text[1]);
+    const char32_t code = ((b0 & 0x1Fu) << 6) | (b1 & 0x3Fu);
+    if ((b1 & 0xC0) != 0x80 || code < 0x80 || code > 0xFF)
+        return std::nullopt;
+    return code;
 }
 
 }  // namespace
@@ -53,20 +78,44 @@ void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
     if (text.empty())
         return;
     FontCache::Entry& font = Current();
-    if (!glyphRuns_ || NeedsDrawText(font_, font, text)) {
+    // The renderer draws one character at a time: its glyph comes from the table.
+    if (const auto code = SingleLatin1(text); code && glyphRuns_) {
+        const FontCache::Character& c = font.Measure(*code);
+        if (c.placeable && (font_.style & StyleUnderline) == 0) {
+            if (!pending_.Joins(font, y))
+                FlushText();
+            pending_.AddGlyph(font, x, y, c.glyph);
+            return;
+        }
+    }
+    const QString decoded = SurfaceText(text);
+    if (!glyphRuns_ || NeedsDrawText(font_, font.raw, decoded)) {
         FlushText();
         painter_.setFont(font.font);
         // QPainter draws at the baseline; the surface's position is the top left.
-        painter_.drawText(QPoint(x, y + font.ascent), DecodeWindows1252(text));
+        painter_.drawText(QPoint(x, y + font.ascent), decoded);
         return;
     }
     if (!pending_.Joins(font, y))
         FlushText();
-    pending_.Add(font, x, y, text);
+    pending_.Add(font, x, y, decoded);
 }
 
 int QtPrinterSurface::TextWidth(const std::string& text) {
-    return Current().Width(text);
+    FontCache::Entry& font = Current();
+    if (const auto code = SingleLatin1(text))
+        return font.Measure(*code).width;
+    // Longer texts come back too: line numbers, the channel's pieces.
+    const auto known = font.widths.find(text);
+    if (known != font.widths.end())
+        return known->second;
+    // Headers differ from page to page: past this the font starts afresh.
+    constexpr std::size_t MaxWidths = 4096;
+    if (font.widths.size() >= MaxWidths)
+        font.widths.clear();
+    const int width = font.metrics.horizontalAdvance(SurfaceText(text));
+    font.widths.emplace(text, width);
+    return width;
 }
 
 int QtPrinterSurface::TextHeight(const std::string&) {
@@ -149,7 +198,7 @@ void QtPrinterSurface::StartPainting(CheckedOutput& output, const std::string& t
     writer_ = std::make_unique<QPdfWriter>(&output);
     writer_->setResolution(DeviceUnitsPerInch);
     writer_->setPageLayout(QPageLayout(page_.paper, QPageLayout::Portrait, QMarginsF()));
-    writer_->setTitle(DecodeWindows1252(title));
+    writer_->setTitle(QString::fromStdString(title));
     // The PDF names the program that made it.
     writer_->setCreator(QCoreApplication::applicationName() + u' ' +
                         QCoreApplication::applicationVersion());

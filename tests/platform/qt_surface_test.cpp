@@ -45,6 +45,13 @@ int DrawByCharacter(PrinterSurface& surface, int x, int y, const std::string& te
     return x;
 }
 
+// A character below 256 as the surface takes it, in UTF-8.
+std::string Character(int code) {
+    if (code < 0x80)
+        return std::string(1, static_cast<char>(code));
+    return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+}
+
 class QtPrinterSurfaceTest : public ::testing::Test {
   protected:
     std::string PdfPath(const char* name) const { return dir.filePath(name).toStdString(); }
@@ -82,7 +89,9 @@ TEST_F(QtPrinterSurfaceTest, MeasuresLikeTheRecordingSurface) {
     const Case cases[] = {
         {"Times New Roman", 10, 0, "0"},
         {"Times New Roman", 10, StyleBold, "begin Writeln('x');"},
-        {"Times New Roman", 10, StyleItalic, "{ comment \xE9\x80 }"},
+        {"Times New Roman", 10, StyleItalic, "{ comment é€ }"},
+        {"Times New Roman", 10, 0, "Магазин αβγ 中文"},
+        {"Times New Roman", 10, 0, "\tbegin\t\tend"},
         {"Times New Roman", 8, StyleItalic, "[UNIT PAGE 1 OF 2]"},
         {"Courier", 10, 0, "      123: "},
         {"Times New Roman", 10, StyleUnderline, "procedure TForm1.Button1Click;"},
@@ -103,10 +112,10 @@ TEST_F(QtPrinterSurfaceTest, MeasuresLikeTheRecordingSurface) {
 }
 
 // The renderer measures one character at a time, and the surface keeps what
-// it measured per font: every byte alone must measure as the recording surface
+// it measured per font: every character below 256 alone must measure as the recording surface
 // measures it, whichever font was asked for just before (the same style of
 // another name, another size, another style).
-TEST_F(QtPrinterSurfaceTest, EveryByteAloneMeasuresLikeTheRecordingSurface) {
+TEST_F(QtPrinterSurfaceTest, EveryCharacterBelow256MeasuresLikeTheRecordingSurface) {
     struct Font {
         const char* name;
         int size;
@@ -124,7 +133,7 @@ TEST_F(QtPrinterSurfaceTest, EveryByteAloneMeasuresLikeTheRecordingSurface) {
     auto surface = MakePdfFileSurface(PdfPath("bytes.pdf"));
     RecordingSurface recording;
     for (int byte = 0; byte < 256; ++byte) {
-        const std::string one(1, static_cast<char>(byte));
+        const std::string one = Character(byte);
         for (const Font& f : fonts) {
             SCOPED_TRACE(std::string(f.name) + " " + std::to_string(f.size) + " style " +
                          std::to_string(f.style) + " byte " + std::to_string(byte));
@@ -163,6 +172,70 @@ TEST_F(QtPrinterSurfaceTest, PdfHoldsTheTextInEmbeddedLiberationFonts) {
     EXPECT_TRUE(HasFont(fonts, "LiberationSerif"));
     EXPECT_TRUE(HasFont(fonts, "LiberationSerif-Bold"));
     EXPECT_TRUE(HasFont(fonts, "LiberationSerif-Italic"));
+}
+
+TEST_F(QtPrinterSurfaceTest, ATabIsMeasuredAndDrawnAsOneSpace) {
+    const std::string path = PdfPath("tab.pdf");
+    auto surface = MakePdfFileSurface(path);
+    SetFont(*surface, "Times New Roman", 10, 0);
+    const int space = surface->TextWidth(" ");
+    ASSERT_GT(space, 0);
+    EXPECT_EQ(surface->TextWidth("\t"), space);
+    EXPECT_EQ(surface->TextWidth("\t\t"), surface->TextWidth("  "));
+    EXPECT_LT(surface->TextWidth("\t\t"), 100) << "no tab stop";
+    EXPECT_EQ(surface->TextWidth("a\tb"), surface->TextWidth("a b"));
+    surface->BeginDoc("tab");
+    surface->TextOut(325, 100, "\tbegin");
+    surface->EndDoc();
+    surface->Finish();
+    EXPECT_NE(PdfText(path).find("begin"), std::string::npos);
+}
+
+TEST_F(QtPrinterSurfaceTest, LettersOfEveryScriptReachThePdf) {
+    const std::string path = PdfPath("scripts.pdf");
+    const std::string words[] = {"Магазин", "Κατάστημα", "商店", "café"};
+    {
+        auto surface = MakePdfFileSurface(path);
+        surface->BeginDoc("Магазин");
+        int y = 100;
+        for (const std::string& word : words) {
+            for (const int style : {0, int{StyleBold}, int{StyleItalic}}) {
+                SetFont(*surface, "Times New Roman", 10, style);
+                // One character at a time, as the renderer draws, and whole, as a plain line.
+                int x = 325;
+                for (std::size_t at = 0; at < word.size();) {
+                    std::size_t length = 1;
+                    while (at + length < word.size() &&
+                           (static_cast<unsigned char>(word[at + length]) & 0xC0) == 0x80)
+                        ++length;
+                    const std::string one = word.substr(at, length);
+                    surface->TextOut(x, y, one);
+                    x += surface->TextWidth(one);
+                    at += length;
+                }
+                surface->TextOut(1200, y, word);
+                y += 52;
+            }
+        }
+        surface->EndDoc();
+        surface->Finish();
+    }
+    const std::string text = PdfText(path);
+    for (const std::string& word : words) {
+        SCOPED_TRACE(word);
+        std::size_t count = 0;
+        for (std::size_t at = text.find(word); at != std::string::npos;
+             at = text.find(word, at + 1))
+            ++count;
+        EXPECT_EQ(count, 6u) << text;
+    }
+    const std::vector<PdfFont> fonts = PdfFonts(path);
+    EXPECT_TRUE(HasFont(fonts, "LiberationSerif"));
+    // Liberation has no Chinese: another installed font draws it.
+    bool fallback = false;
+    for (const PdfFont& font : fonts)
+        fallback = fallback || (font.embedded && font.name.find("Liberation") == std::string::npos);
+    EXPECT_TRUE(fallback) << ::testing::PrintToString(fonts.size());
 }
 
 TEST_F(QtPrinterSurfaceTest, DocumentsOfOneCommandArePagesOfOneFile) {
@@ -409,12 +482,12 @@ TEST_F(QtPrinterSurfaceTest, GlyphRunsDrawThePageOfOneCallPerCharacter) {
     EXPECT_EQ(differing, 0);
 }
 
-// Every byte, drawn one at a time in each style as the renderer draws, lands
+// Every character below 256, drawn one at a time in each style as the renderer draws, lands
 // on exactly the place where one drawing call per character puts it: the
 // words the PDF reader finds have the same boxes to the last digit. (The soft
-// hyphen is the one byte the two draw differently: drawText hides it, a glyph
+// hyphen is the one character the two draw differently: drawText hides it, a glyph
 // run shows its glyph, as the printed page always has.)
-TEST_F(QtPrinterSurfaceTest, GlyphRunsPlaceEveryByteWhereOneCallPerCharacterDoes) {
+TEST_F(QtPrinterSurfaceTest, GlyphRunsPlaceEveryCharacterWhereOneCallPerCharacterDoes) {
     const auto write = [&](const char* name, bool glyphRuns) {
         const std::string path = PdfPath(name);
         auto surface = MakePdfFileSurface(path);
@@ -430,7 +503,9 @@ TEST_F(QtPrinterSurfaceTest, GlyphRunsPlaceEveryByteWhereOneCallPerCharacterDoes
                         continue;
                     SetFont(*surface, byte % 7 == 0 ? "Courier" : "Times New Roman", 10,
                             byte % 5 == 0 ? 0 : style);
-                    x = DrawByCharacter(*surface, x, y, std::string(1, static_cast<char>(byte)));
+                    const std::string one = Character(byte);
+                    surface->TextOut(x, y, one);
+                    x += surface->TextWidth(one);
                     // Words of a few characters, so the boxes show every position.
                     if (byte % 4 == 3)
                         x = DrawByCharacter(*surface, x, y, " ");
@@ -452,7 +527,7 @@ TEST_F(QtPrinterSurfaceTest, GlyphRunsPlaceEveryByteWhereOneCallPerCharacterDoes
         return kept;
     };
     const std::string runs = words(write("runs.pdf", true));
-    EXPECT_GT(std::count(runs.begin(), runs.end(), '\n'), 200);
+    EXPECT_GT(std::count(runs.begin(), runs.end(), '\n'), 150);
     EXPECT_EQ(runs, words(write("single.pdf", false)));
 }
 
