@@ -1,9 +1,9 @@
 #pragma once
 // Fonts resolved for one printer device: the font to draw with, its metrics
 // and its glyphs, kept for the handful of fonts a print command uses. Each
-// font measures a character below 256 once, on first use: the renderer asks for one
-// character at a time, and a text-shaping pass per character is what made
-// printing slow.
+// font measures a character below 256 once, on first use: the renderer asks
+// for one character at a time, and a text-shaping pass per character is what
+// made printing slow.
 #include <array>
 #include <memory>
 #include <string>
