@@ -3,7 +3,12 @@
 #include "cli/shell_text.h"
 
 PrinterSurface& ProgressSurface::Destination() {
-    destination_.SetFontName(Font().name);
+    // The name only when it was set: setting it tells the destination to look
+    // its font up again.
+    if (forwardedNameSets_ != fontNameSets_) {
+        destination_.SetFontName(Font().name);
+        forwardedNameSets_ = fontNameSets_;
+    }
     destination_.SetFontSize(Font().size);
     destination_.SetFontStyle(Font().style);
     return destination_;

@@ -35,4 +35,5 @@ class ProgressSurface : public PrinterSurface {
     std::ostream& report_;
     std::string title_;
     int pages_ = 0;
+    unsigned forwardedNameSets_ = ~0U;  // the first call always forwards it
 };

@@ -18,7 +18,10 @@ class PrinterSurface {
     virtual ~PrinterSurface() = default;
 
     const SurfaceFont& Font() const { return font_; }
-    void SetFontName(const std::string& name) { font_.name = name; }
+    void SetFontName(const std::string& name) {
+        font_.name = name;
+        ++fontNameSets_;
+    }
     void SetFontSize(int size) { font_.size = size; }
     void SetFontStyle(int style) { font_.style = style; }
 
@@ -53,4 +56,8 @@ class PrinterSurface {
 
   protected:
     SurfaceFont font_;
+    // Counts the settings of the font's name, so that a surface that asks for
+    // its font once per character can tell without comparing names whether the
+    // name may have changed.
+    unsigned fontNameSets_ = 0;
 };

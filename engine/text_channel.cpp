@@ -76,10 +76,11 @@ void TextChannel::Reset() {
     *this = TextChannel();
 }
 
-std::size_t TextChannel::FittingLength(const std::string& piece) const {
+TextChannel::Fit TextChannel::FittingPart(const std::string& piece) const {
     const int room = surface_->PageWidth() - x_;
-    if (surface_->TextWidth(piece) <= room)
-        return piece.size();
+    const int whole = surface_->TextWidth(piece);
+    if (whole <= room)
+        return {piece.size(), whole};
     // Widths only grow with the length, so the longest run of whole
     // characters that still ends before the page width is found by halving.
     std::vector<std::size_t> ends;
@@ -88,38 +89,44 @@ std::size_t TextChannel::FittingLength(const std::string& piece) const {
         ends.push_back(at);
     }
     std::size_t low = 0;
+    int lowWidth = 0;
     std::size_t high = ends.size() - 1;
     while (low < high) {
         const std::size_t mid = (low + high + 1) / 2;
-        if (surface_->TextWidth(piece.substr(0, ends[mid - 1])) <= room) {
+        const int width = surface_->TextWidth(piece.substr(0, ends[mid - 1]));
+        if (width <= room) {
             low = mid;
+            lowWidth = width;
         } else {
             high = mid - 1;
         }
     }
-    return low == 0 ? 0 : ends[low - 1];
+    return {low == 0 ? 0 : ends[low - 1], lowWidth};
 }
 
 void TextChannel::DrawPiece(const std::string& piece) {
     std::string rest = piece;
     while (!rest.empty()) {
-        std::size_t length = FittingLength(rest);
+        Fit fit = FittingPart(rest);
         // A character wider than the whole page still goes out, alone on its line.
-        if (length == 0 && x_ == 0)
-            length = CharacterBytes(rest, 0);
-        if (length > 0) {
-            const std::string part = rest.substr(0, length);
+        if (fit.length == 0 && x_ == 0) {
+            fit.length = CharacterBytes(rest, 0);
+            fit.width = surface_->TextWidth(rest.substr(0, fit.length));
+        }
+        if (fit.length > 0) {
+            const std::string part = rest.substr(0, fit.length);
             surface_->TextOut(x_, y_, part);
-            x_ += surface_->TextWidth(part);
+            // Measured once: the width that made the part fit is the one it takes.
+            x_ += fit.width;
             const int height = surface_->TextHeight(part);
             if (height > lineHeight_)
                 lineHeight_ = height + 2;
             drewOnLine_ = true;
         }
-        if (length == rest.size())
+        if (fit.length == rest.size())
             return;
         LineFeed();
-        rest.erase(0, length);
+        rest.erase(0, fit.length);
     }
 }
 

@@ -28,8 +28,13 @@ class TextChannel {
     int LineHeight() const { return lineHeight_; }
 
   private:
+    // The longest prefix of a piece that fits before the page width, and its width.
+    struct Fit {
+        std::size_t length;
+        int width;
+    };
     void DrawPiece(const std::string& piece);
-    std::size_t FittingLength(const std::string& piece) const;
+    Fit FittingPart(const std::string& piece) const;
     void LineFeed();
     void FormFeed();
     void Tab();

@@ -1,7 +1,13 @@
 #pragma once
 // Fonts resolved for one printer device: the font to draw with, its metrics
-// and its glyphs, kept for the handful of fonts a print command uses.
+// and its glyphs, kept for the handful of fonts a print command uses. Each
+// font measures a character below 256 once, on first use: the renderer asks
+// for one character at a time, and a text-shaping pass per character is what
+// made printing slow.
+#include <array>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QFont>
@@ -14,20 +20,48 @@ class QPaintDevice;
 
 class FontCache {
   public:
+    // One character below 256 as this font prints it.
+    struct Character {
+        bool known = false;
+        // A glyph of its own that a glyph run may place; control characters
+        // have none and are left to drawText.
+        bool placeable = false;
+        int width = 0;  // what the surface reports for the character alone
+        quint32 glyph = 0;
+    };
+
     struct Entry {
         SurfaceFont key;
+        int id;  // tells entries apart without comparing their fonts
         QFont font;
         QFontMetrics metrics;
         QRawFont raw;
+        int ascent;
+        int height;
+        std::array<Character, 256> characters{};
+        // Widths of longer texts, kept by the surface.
+        std::unordered_map<std::string, int> widths;
+
+        // `code` below 256.
+        const Character& Measure(char32_t code);
     };
 
     explicit FontCache(QPaintDevice& device) : device_(&device) {}
-    // The entry stays valid until the next call.
-    const Entry& Get(const SurfaceFont& font);
+    // The entry stays valid until the next call. `nameSets` counts the
+    // settings of the font's name: while it and the size stay the same, a
+    // style finds its entry without comparing names.
+    Entry& Get(const SurfaceFont& font, unsigned nameSets);
     // The device's resolution may have changed.
-    void Clear() { entries_.clear(); }
+    void Clear();
 
   private:
+    Entry& Find(const SurfaceFont& font);
+
     QPaintDevice* device_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    int nextId_ = 0;
+    // The entries of the current name and size, by style.
+    std::array<Entry*, 8> byStyle_{};
+    unsigned nameSets_ = 0;
+    int size_ = 0;
 };

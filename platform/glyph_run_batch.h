@@ -8,7 +8,6 @@
 #include <QRawFont>
 #include <QString>
 
-#include "engine/printer_surface.h"
 #include "platform/font_cache.h"
 
 class QPainter;
@@ -17,13 +16,17 @@ class GlyphRunBatch {
   public:
     bool Empty() const { return glyphs_.isEmpty(); }
     // Whether a text on line y in this font may join what is gathered.
-    bool Joins(const SurfaceFont& font, int y) const;
+    bool Joins(const FontCache::Entry& font, int y) const;
     // (x, y) is the top left of the text, as for the surface's text out.
     void Add(const FontCache::Entry& font, int x, int y, const QString& text);
+    // One character's glyph, its top left at (x, y).
+    void AddGlyph(const FontCache::Entry& font, int x, int y, quint32 glyph);
     void DrawAndClear(QPainter& painter);
 
   private:
-    SurfaceFont font_;
+    void Start(const FontCache::Entry& font, int y);
+
+    int fontId_ = -1;
     int y_ = 0;
     QRawFont raw_;
     QList<quint32> glyphs_;

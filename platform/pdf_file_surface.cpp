@@ -6,6 +6,7 @@
 
 #include "platform/errors.h"
 #include "platform/pdf_file_output.h"
+#include "platform/pdf_subset_tags.h"
 #include "platform/print_error_codes.h"
 #include "platform/qt_messages.h"
 #include "platform/qt_surface.h"
@@ -15,7 +16,7 @@ namespace {
 class PdfFileSurface : public QtPrinterSurface {
   public:
     PdfFileSurface(const std::string& path, const QPageSize& paper)
-        : QtPrinterSurface(WholeSheet(paper)), output_(path) {}
+        : QtPrinterSurface(WholeSheet(paper)), path_(path), output_(path) {}
 
     ~PdfFileSurface() override {
         // A command that failed keeps what it printed.
@@ -53,12 +54,18 @@ class PdfFileSurface : public QtPrinterSurface {
         if (finished_)
             return;
         finished_ = true;
+        const bool drew = painter_.isActive();
         if (!StopPainting())
             RaiseIOError(DeviceWriteFault, TakeQtWarning());
         output_.Commit();
+        // The complete file names its fonts as the subsets they are; when that
+        // cannot be written, the file as Qt wrote it stays, just as readable.
+        if (drew)
+            TagFontSubsetsInFile(QString::fromStdString(path_));
     }
 
   private:
+    std::string path_;
     PdfFileOutput output_;
     bool finished_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QPageLayout>
@@ -36,6 +37,21 @@ QString SurfaceText(const std::string& text) {
     return decoded;
 }
 
+// The one character of a UTF-8 text when it is below 256, the characters the
+// fonts keep a table of.
+std::optional<char32_t> SingleLatin1(const std::string& text) {
+    const auto b0 = static_cast<unsigned char>(text[0]);
+    if (text.size() == 1 && b0 < 0x80)
+        return b0;
+    if (text.size() != 2 || (b0 & 0xE0) != 0xC0)
+        return std::nullopt;
+    const auto b1 = static_cast<unsigned char>(text[1]);
+    const char32_t code = ((b0 & 0x1Fu) << 6) | (b1 & 0x3Fu);
+    if ((b1 & 0xC0) != 0x80 || code < 0x80 || code > 0xFF)
+        return std::nullopt;
+    return code;
+}
+
 }  // namespace
 
 QtPrinterSurface::QtPrinterSurface(const PageGeometry& page) : page_(page), fonts_(measuring_) {
@@ -53,34 +69,57 @@ void QtPrinterSurface::SetPage(const PageGeometry& page) {
     page_ = page;
 }
 
-const FontCache::Entry& QtPrinterSurface::Current() {
-    return fonts_.Get(font_);
+FontCache::Entry& QtPrinterSurface::Current() {
+    return fonts_.Get(font_, fontNameSets_);
 }
 
 void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
     RequirePrinting();
     if (text.empty())
         return;
+    FontCache::Entry& font = Current();
+    // The renderer draws one character at a time: its glyph comes from the table.
+    if (const auto code = SingleLatin1(text); code && glyphRuns_) {
+        const FontCache::Character& c = font.Measure(*code);
+        if (c.placeable && (font_.style & StyleUnderline) == 0) {
+            if (!pending_.Joins(font, y))
+                FlushText();
+            pending_.AddGlyph(font, x, y, c.glyph);
+            return;
+        }
+    }
     const QString decoded = SurfaceText(text);
-    const FontCache::Entry& font = Current();
     if (!glyphRuns_ || NeedsDrawText(font_, font.raw, decoded)) {
         FlushText();
         painter_.setFont(font.font);
         // QPainter draws at the baseline; the surface's position is the top left.
-        painter_.drawText(QPoint(x, y + font.metrics.ascent()), decoded);
+        painter_.drawText(QPoint(x, y + font.ascent), decoded);
         return;
     }
-    if (!pending_.Joins(font_, y))
+    if (!pending_.Joins(font, y))
         FlushText();
     pending_.Add(font, x, y, decoded);
 }
 
 int QtPrinterSurface::TextWidth(const std::string& text) {
-    return Current().metrics.horizontalAdvance(SurfaceText(text));
+    FontCache::Entry& font = Current();
+    if (const auto code = SingleLatin1(text))
+        return font.Measure(*code).width;
+    // Longer texts come back too: line numbers, the channel's pieces.
+    const auto known = font.widths.find(text);
+    if (known != font.widths.end())
+        return known->second;
+    // Headers differ from page to page: past this the font starts afresh.
+    constexpr std::size_t MaxWidths = 4096;
+    if (font.widths.size() >= MaxWidths)
+        font.widths.clear();
+    const int width = font.metrics.horizontalAdvance(SurfaceText(text));
+    font.widths.emplace(text, width);
+    return width;
 }
 
 int QtPrinterSurface::TextHeight(const std::string&) {
-    return Current().metrics.height();
+    return Current().height;
 }
 
 int QtPrinterSurface::AverageCharWidth() {

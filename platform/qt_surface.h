@@ -68,7 +68,7 @@ class QtPrinterSurface : public PrinterSurface {
     bool printing_ = false;
 
   private:
-    const FontCache::Entry& Current();
+    FontCache::Entry& Current();
     void Outline(int x1, int y1, int x2, int y2, const QPen& pen);
 
     PageGeometry page_;

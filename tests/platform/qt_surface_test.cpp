@@ -1,7 +1,9 @@
 #include "platform/qt_surface.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -41,6 +43,13 @@ int DrawByCharacter(PrinterSurface& surface, int x, int y, const std::string& te
         x += surface.TextWidth(one);
     }
     return x;
+}
+
+// A character below 256 as the surface takes it, in UTF-8.
+std::string Character(int code) {
+    if (code < 0x80)
+        return std::string(1, static_cast<char>(code));
+    return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
 }
 
 class QtPrinterSurfaceTest : public ::testing::Test {
@@ -100,6 +109,40 @@ TEST_F(QtPrinterSurfaceTest, MeasuresLikeTheRecordingSurface) {
     SetFont(*surface, "Times New Roman", 10, 0);
     EXPECT_EQ(surface->TextHeight("0"), 46);
     EXPECT_EQ(surface->TextWidth("0"), 21);
+}
+
+// The renderer measures one character at a time, and the surface keeps what
+// it measured per font: every character below 256 alone must measure as the recording surface
+// measures it, whichever font was asked for just before (the same style of
+// another name, another size, another style).
+TEST_F(QtPrinterSurfaceTest, EveryCharacterBelow256MeasuresLikeTheRecordingSurface) {
+    struct Font {
+        const char* name;
+        int size;
+        int style;
+    };
+    const Font fonts[] = {
+        {"Times New Roman", 10, 0},
+        {"Courier", 10, 0},
+        {"Times New Roman", 10, StyleBold},
+        {"Times New Roman", 10, StyleItalic},
+        {"Times New Roman", 8, StyleItalic},
+        {"Courier", 10, StyleBold},
+        {"Times New Roman", 10, StyleBold | StyleItalic | StyleUnderline},
+    };
+    auto surface = MakePdfFileSurface(PdfPath("bytes.pdf"));
+    RecordingSurface recording;
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string one = Character(byte);
+        for (const Font& f : fonts) {
+            SCOPED_TRACE(std::string(f.name) + " " + std::to_string(f.size) + " style " +
+                         std::to_string(f.style) + " byte " + std::to_string(byte));
+            SetFont(*surface, f.name, f.size, f.style);
+            SetFont(recording, f.name, f.size, f.style);
+            ASSERT_EQ(surface->TextWidth(one), recording.TextWidth(one));
+            ASSERT_EQ(surface->TextHeight(one), recording.TextHeight(one));
+        }
+    }
 }
 
 TEST_F(QtPrinterSurfaceTest, PdfHoldsTheTextInEmbeddedLiberationFonts) {
@@ -437,6 +480,55 @@ TEST_F(QtPrinterSurfaceTest, GlyphRunsDrawThePageOfOneCallPerCharacter) {
     }
     EXPECT_GT(inked, 10000);
     EXPECT_EQ(differing, 0);
+}
+
+// Every character below 256, drawn one at a time in each style as the renderer draws, lands
+// on exactly the place where one drawing call per character puts it: the
+// words the PDF reader finds have the same boxes to the last digit. (The soft
+// hyphen is the one character the two draw differently: drawText hides it, a glyph
+// run shows its glyph, as the printed page always has.)
+TEST_F(QtPrinterSurfaceTest, GlyphRunsPlaceEveryCharacterWhereOneCallPerCharacterDoes) {
+    const auto write = [&](const char* name, bool glyphRuns) {
+        const std::string path = PdfPath(name);
+        auto surface = MakePdfFileSurface(path);
+        surface->SetGlyphRuns(glyphRuns);
+        surface->BeginDoc("bytes");
+        const int styles[] = {0, StyleBold, StyleItalic, StyleBold | StyleItalic};
+        int y = 100;
+        for (const int style : styles) {
+            for (int first = 32; first < 256; first += 56) {
+                int x = 100;
+                for (int byte = first; byte < first + 56 && byte < 256; ++byte) {
+                    if (byte == 0xAD)
+                        continue;
+                    SetFont(*surface, byte % 7 == 0 ? "Courier" : "Times New Roman", 10,
+                            byte % 5 == 0 ? 0 : style);
+                    const std::string one = Character(byte);
+                    surface->TextOut(x, y, one);
+                    x += surface->TextWidth(one);
+                    // Words of a few characters, so the boxes show every position.
+                    if (byte % 4 == 3)
+                        x = DrawByCharacter(*surface, x, y, " ");
+                }
+                y += 60;
+            }
+        }
+        surface->EndDoc();
+        surface->Finish();
+        return path;
+    };
+    // The word lines only: the heading holds the file's creation time.
+    const auto words = [](const std::string& path) {
+        std::istringstream lines(RunTool("pdftotext", {"-bbox", path, "-"}).output);
+        std::string kept, line;
+        while (std::getline(lines, line))
+            if (line.find("<word ") != std::string::npos)
+                kept += line + "\n";
+        return kept;
+    };
+    const std::string runs = words(write("runs.pdf", true));
+    EXPECT_GT(std::count(runs.begin(), runs.end(), '\n'), 150);
+    EXPECT_EQ(runs, words(write("single.pdf", false)));
 }
 
 // What a second page adds to the file is its drawing alone (the fonts are in

@@ -41,10 +41,13 @@ std::vector<PdfFont> PdfFonts(const std::string& path) {
         PdfFont font;
         const auto plus = name.find('+');
         font.name = plus == std::string::npos ? name : name.substr(plus + 1);
-        // Types may be two words ("CID TrueType"); "emb" is the first yes/no.
+        // Types may be two words ("CID TrueType"); "emb" is the first yes/no,
+        // "sub" the second.
         while (fields >> word) {
             if (word == "yes" || word == "no") {
                 font.embedded = word == "yes";
+                fields >> word;
+                font.subset = word == "yes";
                 break;
             }
         }

@@ -9,6 +9,7 @@
 struct PdfFont {
     std::string name;  // without the subset prefix
     bool embedded = false;
+    bool subset = false;  // named with a subset tag
 };
 
 // Output of a tool run, empty when it failed; `ok` tells which.
