@@ -1,6 +1,7 @@
 #include "platform/pdf_subset_tags.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <vector>
@@ -8,7 +9,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <unistd.h>
+
+#include "platform/interrupt_cleanup.h"
 
 namespace {
 
@@ -215,8 +220,22 @@ bool TagFontSubsetsInFile(const QString& path) {
     const auto renamed = RenamedFonts(in, *layout);
     if (renamed.empty())
         return true;
-    // A link stays a link: its file is the one replaced.
+    // A link stays a link: its file is the one replaced. The new file is
+    // written beside it and removed, not left half-written, when the program
+    // is interrupted meanwhile.
     const QFileInfo info(path);
-    QSaveFile out(info.isSymLink() ? info.canonicalFilePath() : path);
-    return out.open(QIODevice::WriteOnly) && Write(in, *layout, renamed, out) && out.commit();
+    const QFileInfo target(info.isSymLink() ? info.canonicalFilePath() : path);
+    QTemporaryFile out(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
+    if (!out.open())
+        return false;
+    const std::string temporary = out.fileName().toStdString();
+    RemoveOnInterrupt(temporary);
+    const bool written =
+        Write(in, *layout, renamed, out) && out.flush() && out.setPermissions(in.permissions()) &&
+        fsync(out.handle()) == 0 &&
+        std::rename(temporary.c_str(), target.absoluteFilePath().toStdString().c_str()) == 0;
+    if (written)
+        out.setAutoRemove(false);
+    KeepOnInterrupt(temporary);
+    return written;
 }
