@@ -26,6 +26,13 @@ namespace {
 // again as a unit.
 const char* const Kinds[] = {"FUZZ.PAS", "FUZZ.DPR", "FUZZ.TXT", "FUZZ.DFM"};
 
+// Every print document the command begins is ended by the time it lets go
+// of its printer, also when an error stops it.
+class CheckedSurface : public RecordingSurface {
+  public:
+    ~CheckedSurface() override { FUZZ_CHECK(!Printing(), "a print document was left open"); }
+};
+
 TForm1& Window() {
     static TForm1* const form = [] {
         StartFuzzQt();
@@ -66,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = FuzzFolder() + "/" + Kinds[data[0] % 4];
     WriteFuzzFile(path, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     form.OpenDialog1Execute = [&path] { return path; };
-    form.PrintDialog1Execute = [] { return std::make_unique<RecordingSurface>(); };
+    form.PrintDialog1Execute = [] { return std::make_unique<CheckedSurface>(); };
 
     try {
         form.BitBtn1Click();
