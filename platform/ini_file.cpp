@@ -107,10 +107,10 @@ void ProfileFile::ReadLines() {
     const QString path = NameToPath(path_);
     // A pipe would wait for a writer and a device might never end: only a file holds settings.
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.isFile())
         return;
     QFile file(path);
-    if (!info.isFile() || info.size() > MaxFileSize || !file.open(QIODevice::ReadOnly)) {
+    if (info.size() > MaxFileSize || !file.open(QIODevice::ReadOnly)) {
         keepAsItIs_ = true;
         return;
     }

@@ -4,7 +4,7 @@
 // letter case. Lines end at CR LF, CR or LF. A write keeps every other line
 // of the file byte for byte, its line end included, and replaces the file by
 // rename, so a failed write never leaves it damaged. A file larger than any
-// settings file (or one that cannot be read) reads as empty and is never
+// settings file, or one that cannot be read, reads as empty and is never
 // written over.
 #include <string>
 #include <vector>

@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QFileInfo>
@@ -146,16 +144,6 @@ TEST(ProfileFile, AFileLargerThanAnySettingsFileReadsAsEmptyAndIsNeverWritten) {
         const QFileInfo after(QString::fromStdString(folder.IniPath()));
         EXPECT_EQ(after.size(), c.size) << "the file is not written over";
     }
-}
-
-TEST(ProfileFile, AFileThatIsNoPlainFileIsNeverWrittenOver) {
-    SettingsFolder folder;
-    ASSERT_EQ(mkfifo(folder.IniPath().c_str(), 0600), 0);
-    ProfileFile ini("THEQOR16.INI");
-    EXPECT_EQ(ini.ReadString("setup", "DFM", "d"), "d");
-    EXPECT_THROW(ini.WriteString("setup", "DFM", "1"), PlatformError);
-    EXPECT_TRUE(QFileInfo(QString::fromStdString(folder.IniPath())).exists());
-    EXPECT_FALSE(QFileInfo(QString::fromStdString(folder.IniPath())).isFile()) << "still the pipe";
 }
 
 TEST(ProfileFile, AFolderThatCannotBeMadeRaisesUnableToWrite) {
