@@ -52,11 +52,25 @@ std::vector<Line> SplitLines(const std::string& bytes) {
     return lines;
 }
 
-// The file after the write is the file before with one line replaced by the
-// entry, or with the entry (and perhaps a blank line and the section's line)
-// added; a last line without a line end may have got one.
+// The key of a "key=value" line, blanks around it dropped, upper-cased.
+std::string KeyOfLine(const std::string& text) {
+    const auto eq = text.find('=');
+    if (eq == std::string::npos)
+        return {};
+    const std::string key = text.substr(0, eq);
+    const auto first = key.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return UpperAscii(key.substr(first, key.find_last_not_of(" \t") - first + 1));
+}
+
+// The file after the write is the file before with the key's line replaced
+// by the entry (keeping its line end), or with the entry added (with a blank
+// line and the section's line when the section is new); a last line without
+// a line end may have got one.
 void CheckOtherLinesKept(const std::vector<Line>& before, const std::vector<Line>& after,
-                         const std::string& section, const std::string& entry) {
+                         const std::string& section, const std::string& key,
+                         const std::string& entry) {
     const auto same = [&](std::size_t b, std::size_t a) {
         return before[b].text == after[a].text &&
                (before[b].end == after[a].end || (b + 1 == before.size() && before[b].end.empty()));
@@ -68,15 +82,27 @@ void CheckOtherLinesKept(const std::vector<Line>& before, const std::vector<Line
     while (prefix + suffix < before.size() && prefix + suffix < after.size() &&
            same(before.size() - 1 - suffix, after.size() - 1 - suffix))
         ++suffix;
-    FUZZ_CHECK(before.size() - prefix - suffix <= 1, "a write changed more than one line");
+    const std::size_t removed = before.size() - prefix - suffix;
+    const std::size_t added = after.size() - prefix - suffix;
+    if (removed + added == 0)
+        return;  // the key held its value already
+    FUZZ_CHECK(removed <= 1, "a write changed more than one line");
+    if (removed == 1) {
+        FUZZ_CHECK(KeyOfLine(before[prefix].text) == UpperAscii(key),
+                   "a write replaced a line that is not the key's");
+        FUZZ_CHECK(
+            added == 1 && after[prefix].text == entry && after[prefix].end == before[prefix].end,
+            "a write did not put the entry in place of the key's line");
+        return;
+    }
     bool entryFound = false;
-    for (std::size_t i = prefix; i < after.size() - suffix; ++i) {
+    for (std::size_t i = prefix; i < prefix + added; ++i) {
         const std::string& text = after[i].text;
         entryFound = entryFound || text == entry;
         FUZZ_CHECK(text == entry || text.empty() || text == "[" + section + "]",
                    "a write added a line that is neither the entry nor its section");
     }
-    FUZZ_CHECK(entryFound || before == after, "a write left out the entry");
+    FUZZ_CHECK(entryFound, "a write left out the entry");
 }
 
 }  // namespace
@@ -118,6 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    same ? "the written key does not read back" : "another key reads otherwise");
     }
     CheckOtherLinesKept(SplitLines(before), SplitLines(ReadFuzzFile(path)), written.section,
-                        std::string(written.key) + "=" + value);
+                        written.key, std::string(written.key) + "=" + value);
     return 0;
 }

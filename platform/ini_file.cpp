@@ -190,10 +190,13 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
         }
     }
     if (!written && sectionEnd) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*sectionEnd), entry);
+        // The entry ends as the line before it does, so that it joins no line
+        // after it: a CR, then a blank line ended by LF, would read as one CR LF.
+        const std::string before = lines[*sectionEnd - 1].end;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*sectionEnd),
+                     {entry.text, before.empty() ? newLineEnd_ : before});
     } else if (!written) {
-        // The blank line ends as the line before it does: after a line ended
-        // by CR alone, a blank line ended by LF would join it into one CR LF.
+        // Likewise the blank line before a new section.
         if (!lines.empty() && !Trim(lines.back().text).empty())
             lines.push_back({{}, lines.back().end.empty() ? newLineEnd_ : lines.back().end});
         lines.push_back({"[" + section + "]", newLineEnd_});

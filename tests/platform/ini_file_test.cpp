@@ -75,6 +75,8 @@ TEST(ProfileFile, WritesKeepEveryOtherLine) {
          "[setup]\rbox=1\rDFM=1\r"},
         {"a blank line after a CR does not join it", "[a]\nx=1\r", "setup", "DFM",
          "[a]\nx=1\r\r[setup]\nDFM=1\n"},
+        {"a new key ends like the line before it", "[setup]\rbox=1\r\n\n[b]\r", "setup", "DFM",
+         "[setup]\rbox=1\r\nDFM=1\r\n\n[b]\r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,10 +101,10 @@ TEST(ProfileFile, AWriteKeepsEveryOtherLineByteForByte) {
         << "CR CR LF ends a line, then an empty one";
     EXPECT_EQ(ini.ReadBool("setup", "box", false), true);
     ini.WriteString("setup", "DFM", "1");
-    // The new key goes after the section's last line that is not blank: the
-    // CR of "line=v", before the empty line that the CR LF ends.
+    // The new key goes after the section's last line that is not blank,
+    // "line=v", and ends with its CR, before the empty line that CR LF ends.
     EXPECT_EQ(folder.ReadIni(),
-              "; kept\r\n[setup]\r\nbox = 1 \r\r\nline=v\rDFM=1\r\n\r\n"
+              "; kept\r\n[setup]\r\nbox = 1 \r\r\nline=v\rDFM=1\r\r\n"
               "\n\r\n  \t \r[Directory]\nHelp=/h\r\n" +
                   std::string("x\0y", 3) + "\r\nno equals sign");
     const ProfileFile again("THEQOR16.INI");
