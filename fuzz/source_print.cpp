@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFrame>
 
 #include "app/main_window.h"
 #include "engine/print_job.h"
@@ -24,7 +23,7 @@ namespace {
 
 // The file's name; a project that names 'FUZZ.DPR' in quotes prints itself
 // again as a unit.
-const char* const Kinds[] = {"FUZZ.PAS", "FUZZ.DPR", "FUZZ.TXT", "FUZZ.DFM"};
+const char* const FileOfKind[] = {"FUZZ.PAS", "FUZZ.DPR", "FUZZ.TXT", "FUZZ.DFM"};
 
 // Every print document the command begins is ended by the time it lets go
 // of its printer, also when an error stops it.
@@ -70,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TForm1& form = Window();
     PrintJob.Reset();
     SetOptions(form, data[0]);
-    const std::string path = FuzzFolder() + "/" + Kinds[data[0] % 4];
+    const std::string path = FuzzFolder() + "/" + FileOfKind[data[0] % 4];
     WriteFuzzFile(path, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     form.OpenDialog1Execute = [&path] { return path; };
     form.PrintDialog1Execute = [] { return std::make_unique<CheckedSurface>(); };
