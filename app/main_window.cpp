@@ -144,14 +144,13 @@ void TForm1::CreateControls() {
     CheckBox5 = MakeBox(Panel1, QStringLiteral("DB Structure"), QColor(0, 0, 0xff),
                         QStringLiteral("Print DB structure if using a DB."));
     CheckBox6 = MakeBox(Panel1, QStringLiteral("Form"), QColor(0, 0x80, 0x80),
-                        QStringLiteral("Not Yet Working! Print Form layout"));
+                        QStringLiteral("Print Form layout"));
     px.Place(CheckBox1, 5, 6, 139, 17);
     px.Place(CheckBox2, 5, 32, 97, 17);
     px.Place(CheckBox3, 5, 58, 131, 17);
     px.Place(CheckBox4, 166, 4, 115, 17);
     px.Place(CheckBox5, 167, 31, 141, 17);
     px.Place(CheckBox6, 168, 58, 106, 17);
-    CheckBox6->setEnabled(false);
 
     BitBtn1 = MakeButton(this, QStringLiteral("&Print"), QColor(0, 0x80, 0), PrintPicture(),
                          QStringLiteral("To start picking file to Print."));

@@ -41,7 +41,7 @@ class TForm1 : public QWidget {
     QCheckBox* CheckBox3 = nullptr;  // "Numbered"
     QCheckBox* CheckBox4 = nullptr;  // "Summary"
     QCheckBox* CheckBox5 = nullptr;  // "DB Structure"
-    QCheckBox* CheckBox6 = nullptr;  // "Form", disabled
+    QCheckBox* CheckBox6 = nullptr;  // "Form"
     QPushButton* BitBtn1 = nullptr;  // Print
     QPushButton* BitBtn2 = nullptr;  // Help
     QPushButton* BitBtn3 = nullptr;  // Exit

@@ -29,6 +29,14 @@ void ProgressSurface::Rectangle(int x1, int y1, int x2, int y2) {
     Destination().Rectangle(x1, y1, x2, y2);
 }
 
+void ProgressSurface::DashedRectangle(int x1, int y1, int x2, int y2) {
+    Destination().DashedRectangle(x1, y1, x2, y2);
+}
+
+void ProgressSurface::SetClipRect(int x1, int y1, int x2, int y2) {
+    destination_->SetClipRect(x1, y1, x2, y2);
+}
+
 void ProgressSurface::BeginDoc(const std::string& title) {
     Destination().BeginDoc(title);
     title_ = title;

@@ -16,6 +16,9 @@ class ProgressSurface : public PrinterSurface {
     int TextHeight(const std::string& text) override;
     int AverageCharWidth() override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
+    void DashedRectangle(int x1, int y1, int x2, int y2) override;
+    void SetClipRect(int x1, int y1, int x2, int y2) override;
+    void ResetClip() override { destination_->ResetClip(); }
     void BeginDoc(const std::string& title) override;
     void NewPage() override;
     void EndDoc() override;

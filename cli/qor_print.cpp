@@ -29,7 +29,8 @@ namespace {
 const char* const Usage =
     "Usage: qor-print [--pdf FILE | --printer QUEUE] [--boxes|--no-boxes]\n"
     "                 [--numbered|--no-numbered] [--summary|--no-summary]\n"
-    "                 [--include-dfm|--no-include-dfm] [--db-structure|--no-db-structure] FILE\n"
+    "                 [--include-dfm|--no-include-dfm] [--db-structure|--no-db-structure]\n"
+    "                 [--form|--no-form] FILE\n"
     "       qor-print --form-text FORM\n"
     "       qor-print --table TABLE\n"
     "       qor-print --help\n"
@@ -48,6 +49,7 @@ const char* const Usage =
     "  --include-dfm     follow each unit by its form file (\"Include DFM\")\n"
     "  --db-structure    follow each form by the fields of its tables (\"DB Structure\",\n"
     "                    turns \"Include DFM\" on)\n"
+    "  --form            follow each form by a picture of its layout (\"Form\")\n"
     "  --form-text FORM  write the text form of a binary form to standard output\n"
     "  --table TABLE     write the field listing of a Paradox or dBASE table\n"
     "\n"
@@ -99,7 +101,7 @@ struct Option {
 const Option Options[] = {
     {"boxes", &TForm1::CheckBox2},        {"numbered", &TForm1::CheckBox3},
     {"summary", &TForm1::CheckBox4},      {"include-dfm", &TForm1::CheckBox1},
-    {"db-structure", &TForm1::CheckBox5},
+    {"db-structure", &TForm1::CheckBox5}, {"form", &TForm1::CheckBox6},
 };
 
 struct PrintRequest {

@@ -29,6 +29,12 @@ class PrinterSurface {
     // Average character width of the current font, for the channel's tab stops.
     virtual int AverageCharWidth() = 0;
     virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
+    // For drawings (the form picture): an outline in dashes, and a clip that
+    // keeps everything drawn inside its rectangle until it is reset. A surface
+    // that cannot do either draws a plain outline and does not clip.
+    virtual void DashedRectangle(int x1, int y1, int x2, int y2) { Rectangle(x1, y1, x2, y2); }
+    virtual void SetClipRect(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
+    virtual void ResetClip() {}
 
     // One print document: BeginDoc starts its first page, NewPage ends a page
     // and starts the next, EndDoc ends the document. Beginning a document

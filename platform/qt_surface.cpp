@@ -80,6 +80,17 @@ int QtPrinterSurface::AverageCharWidth() {
 }
 
 void QtPrinterSurface::Rectangle(int x1, int y1, int x2, int y2) {
+    Outline(x1, y1, x2, y2, QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+}
+
+void QtPrinterSurface::DashedRectangle(int x1, int y1, int x2, int y2) {
+    QPen pen(Qt::black, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    // Dashes of one millimetre: Qt's own pattern, in pen widths, would look dotted.
+    pen.setDashPattern({12, 8});
+    Outline(x1, y1, x2, y2, pen);
+}
+
+void QtPrinterSurface::Outline(int x1, int y1, int x2, int y2, const QPen& pen) {
     RequirePrinting();
     FlushText();
     const int left = std::min(x1, x2);
@@ -89,7 +100,7 @@ void QtPrinterSurface::Rectangle(int x1, int y1, int x2, int y2) {
     if (width == 0 || height == 0)
         return;
     painter_.save();
-    painter_.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter_.setPen(pen);
     // Outline only: a filled box would blank out what a heading line already
     // shows before its procedure word ("class procedure ...").
     painter_.setBrush(Qt::NoBrush);
@@ -97,6 +108,20 @@ void QtPrinterSurface::Rectangle(int x1, int y1, int x2, int y2) {
     // from left to left + w - 1.
     painter_.drawRect(QRect(left, top, width - 1, height - 1));
     painter_.restore();
+}
+
+void QtPrinterSurface::SetClipRect(int x1, int y1, int x2, int y2) {
+    RequirePrinting();
+    // Text already waiting was placed under the clip before this one.
+    FlushText();
+    painter_.setClipRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                               QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1)));
+}
+
+void QtPrinterSurface::ResetClip() {
+    RequirePrinting();
+    FlushText();
+    painter_.setClipping(false);
 }
 
 void QtPrinterSurface::NewPage() {

@@ -28,6 +28,9 @@ class QtPrinterSurface : public PrinterSurface {
     // Outlined with a one-unit black pen, not filled, so nothing drawn before
     // it inside is hidden; the right and bottom edges stay outside.
     void Rectangle(int x1, int y1, int x2, int y2) override;
+    void DashedRectangle(int x1, int y1, int x2, int y2) override;
+    void SetClipRect(int x1, int y1, int x2, int y2) override;
+    void ResetClip() override;
     void NewPage() override;
     bool Printing() const override { return printing_; }
     int PageWidth() const override;
@@ -61,6 +64,7 @@ class QtPrinterSurface : public PrinterSurface {
 
   private:
     const FontCache::Entry& Current();
+    void Outline(int x1, int y1, int x2, int y2, const QPen& pen);
 
     PaperSize paper_;
     FontCache fonts_;

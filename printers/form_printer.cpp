@@ -16,6 +16,7 @@
 #include "platform/form_conversion.h"
 #include "platform/tables.h"
 #include "printers/file_printers.h"
+#include "printers/form_picture.h"
 #include "printers/line_tests.h"
 
 namespace {
@@ -171,6 +172,8 @@ void PrintForm(TForm1& form) {
     form.Gauge1->setValue(100);
     ClosePrinterChannel(form);
     DeleteFileNamed(PrintJob.TempFileName);
+    if (form.CheckBox6->isChecked())
+        PrintFormPicture(form);
 
     if (form.CheckBox5->isChecked() && !form.ListBox2.Empty())
         PrintTables(form);

@@ -67,9 +67,9 @@ TEST(MainWindow, CaptionsHintsAndStartState) {
     for (const auto& [button, caption] : captions)
         EXPECT_EQ(button->text(), caption);
     EXPECT_EQ(form.CheckBox1->toolTip(), "Print DFM file eith the Pascal file.");
-    EXPECT_EQ(form.CheckBox6->toolTip(), "Not Yet Working! Print Form layout");
+    EXPECT_EQ(form.CheckBox6->toolTip(), "Print Form layout");
     EXPECT_EQ(form.Edit1->toolTip(), "Shows the file being print only.");
-    EXPECT_FALSE(form.CheckBox6->isEnabled());
+    EXPECT_TRUE(form.CheckBox6->isEnabled());
     EXPECT_TRUE(form.Edit1->isReadOnly());
     EXPECT_EQ(form.Edit1->text(), "");
     EXPECT_EQ(form.Gauge1->value(), 0);
@@ -80,19 +80,19 @@ TEST(MainWindow, CaptionsHintsAndStartState) {
         << "the options panel covers the progress panel when idle";
 }
 
-TEST(MainWindow, TabOrderRunsThroughButtonsThenEnabledOptions) {
+TEST(MainWindow, TabOrderRunsThroughButtonsThenOptions) {
     SettingsFolder folder;
     TForm1 form;
     ASSERT_TRUE(ShowActive(form));
     form.BitBtn1->setFocus();
     std::vector<QWidget*> visited{QApplication::focusWidget()};
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.push_back(QApplication::focusWidget());
     }
-    const std::vector<QWidget*> expected{form.BitBtn1,   form.BitBtn2,   form.BitBtn3,
-                                         form.CheckBox1, form.CheckBox2, form.CheckBox3,
-                                         form.CheckBox4, form.CheckBox5, form.BitBtn1};
+    const std::vector<QWidget*> expected{
+        form.BitBtn1,   form.BitBtn2,   form.BitBtn3,   form.CheckBox1, form.CheckBox2,
+        form.CheckBox3, form.CheckBox4, form.CheckBox5, form.CheckBox6, form.BitBtn1};
     EXPECT_EQ(visited, expected);
 }
 

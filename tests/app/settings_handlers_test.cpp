@@ -50,7 +50,7 @@ TEST(FormCreate, RestoresTheOptionsFromTheSettingsFile) {
          "[setup]\nbox=yes\nline=\nsummary=1x\nDFM=- 1\n[Directory]\nHelp=/h\n", "011000", "/h"},
         {"blanks around keys and values", "[ setup ]\n  summary  =  1 \n[Directory]\nHelp=/h\n",
          "011100", "/h"},
-        {"disabled Form box", "[setup]\nFORM=1\n[Directory]\nHelp=/h\n", "011001", "/h"},
+        {"Form box", "[setup]\nFORM=1\n[Directory]\nHelp=/h\n", "011001", "/h"},
         {"lower-case error is a directory", "[setup]\n[Directory]\nHelp=error\n", "011000",
          "error"},
     };
@@ -127,6 +127,20 @@ TEST(Interlocks, DbStructureAlwaysImpliesIncludeDfm) {
     EXPECT_FALSE(form.CheckBox5->isChecked()) << "unchecking Include DFM unchecks DB Structure";
     form.CheckBox1->setChecked(true);
     EXPECT_FALSE(form.CheckBox5->isChecked()) << "checking Include DFM changes nothing else";
+}
+
+TEST(Interlocks, TheFormBoxIsTheUsersAndTouchesNoOther) {
+    SettingsFolder folder;
+    TForm1 form;
+    const std::string before = BoxStates(form);
+    form.CheckBox6->click();
+    EXPECT_TRUE(form.CheckBox6->isChecked()) << "the user can check it";
+    EXPECT_EQ(BoxStates(form), before.substr(0, 5) + "1");
+    form.BitBtn3->click();
+    EXPECT_EQ(KeyOf(folder, "setup", "FORM"), "1");
+    form.CheckBox6->click();
+    EXPECT_EQ(BoxStates(form), before);
+    QCoreApplication::processEvents();  // consume the posted quit request
 }
 
 TEST(Exit, WritesTheSixOptionsKeepingTheRestAndRequestsTermination) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # qor-print's two listings from the shell: the text form of the sample forms
-# exactly as expected, the field listing of a table, and their failures.
+# exactly as expected, the field listing of a table, and their failures; and
+# the picture of a form's layout that --form adds.
 # Usage: cli_listings.sh QOR_PRINT SOURCE_DIR
 set -euo pipefail
 qor_print=$1
@@ -37,6 +38,20 @@ set -e
 grep -qF "$data/tables/Thumbs.db" "$work/err" || fail "the table error does not name the path"
 
 "$qor_print" --help | grep -q -- '--form-text' || fail "--help does not explain --form-text"
+"$qor_print" --help | grep -q -- '--form  ' || fail "--help does not explain --form"
+
+# --form follows the form's text by the picture of its layout, one page of its own.
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 0700 "$work/runtime"
+cp "$data/forms/ConfirmReplace.dfm" "$work/"
+"$qor_print" --pdf "$work/form.pdf" --form "$work/ConfirmReplace.dfm" 2>/dev/null ||
+    fail "--form: the print failed"
+[ "$(pdfinfo "$work/form.pdf" | awk '/^Pages:/ {print $2}')" -eq 3 ] || fail "--form: not three pages"
+pdftotext -f 3 -l 3 "$work/form.pdf" "$work/picture"
+grep -q 'UNIT PAGE 1 OF 1' "$work/picture" || fail "--form: the picture has no page header"
+grep -q 'Yes to all' "$work/picture" || fail "--form: the picture has no caption"
+"$qor_print" --pdf "$work/form.pdf" --no-form "$work/ConfirmReplace.dfm" 2>/dev/null
+[ "$(pdfinfo "$work/form.pdf" | awk '/^Pages:/ {print $2}')" -eq 2 ] || fail "--no-form: a picture"
 set +e
 "$qor_print" --frobnicate x.pas >/dev/null 2>&1
 status=$?

@@ -387,3 +387,42 @@ TEST_F(QtPrinterSurfaceTest, GlyphRunsMakeAPageFarSmaller) {
 }
 
 }  // namespace
+
+// The form picture's outlines and clip: a dashed outline has gaps where a
+// plain one has none, and nothing drawn under a clip shows outside it, until
+// the clip is reset.
+TEST_F(QtPrinterSurfaceTest, DashedOutlinesAndTheClip) {
+    const std::string path = PdfPath("picture.pdf");
+    {
+        auto surface = MakePdfFileSurface(path);
+        surface->BeginDoc("picture");
+        surface->DashedRectangle(300, 300, 1300, 600);
+        surface->SetClipRect(300, 1000, 700, 1100);
+        SetFont(*surface, "Arial", 10, 0);
+        surface->TextOut(500, 1030, "WWWWWWWWWWWWWWWWWWWWWWWWWW");
+        surface->Rectangle(200, 1050, 2000, 1080);
+        surface->ResetClip();
+        surface->TextOut(500, 1300, "WWWWWWWWWWWWWWWWWWWWWWWWWW");
+        surface->EndDoc();
+        surface->Finish();
+    }
+    const QImage page = RenderPdfPage(path, 1, 300);
+    ASSERT_GE(page.width(), 2479);
+    const auto ink = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    int inked = 0;
+    for (int x = 310; x < 1290; ++x)
+        inked += ink(x, 300) ? 1 : 0;
+    EXPECT_GT(inked, 400) << "the top edge is drawn";
+    EXPECT_LT(inked, 900) << "with gaps between its dashes";
+    const auto inkIn = [&](int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                n += ink(x, y) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(inkIn(500, 1030, 700, 1080), 500) << "inside the clip";
+    EXPECT_EQ(inkIn(701, 1000, 2100, 1100), 0) << "right of the clip";
+    EXPECT_EQ(inkIn(150, 1000, 299, 1100), 0) << "left of the clip";
+    EXPECT_GT(inkIn(900, 1300, 1300, 1350), 500) << "after the reset";
+}

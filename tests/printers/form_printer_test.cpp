@@ -489,3 +489,58 @@ TEST(FormPrinter, TheTemporaryFileGoesBesideTheFormOnDisk) {
 }
 
 }  // namespace
+
+TEST(FormPrinter, TheFormOptionAddsThePictureAfterTheTextAndBeforeTheTables) {
+    const std::string button =
+        Object("TButton", "Go",
+               Prop("Left", Number(8)) + Prop("Top", Number(8)) + Prop("Width", Number(75)) +
+                   Prop("Height", Number(25)) + Prop("Caption", Text("&Go")));
+    const std::string form = FormFile(Object(
+        "TForm1", "Form1", Prop("ClientWidth", Number(120)) + Prop("ClientHeight", Number(60)),
+        button + Object("TTable", "T",
+                        Prop("Left", Number(100)) + Prop("Top", Number(8)) +
+                            Prop("TableName", Text("EMPLOYEE.DB")))));
+    struct Case {
+        const char* what;
+        Options options;
+        List titles;  // of the print documents, in order
+    };
+    const Case cases[] = {
+        {"Form off", {}, {"f.dfm"}},
+        {"Form on", {.form = true}, {"f.dfm", "f.dfm"}},
+        {"Form and DB Structure",
+         {.dbStructure = true, .form = true},
+         {"f.dfm", "f.dfm", "EMPLOYEE.DB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormRun run;
+        run.fixture.Set(c.options);
+        run.folder.CopyIn(SourceData("tables/EMPLOYEE.DB"), "EMPLOYEE.DB");
+        run.folder.Write("f.dfm", form);
+        run.Print("f.dfm");
+        List titles;
+        for (const SurfaceOp& op : run.fixture.surface.ops)
+            if (op.kind == SurfaceOp::BeginDoc)
+                titles.push_back(op.text);
+        EXPECT_EQ(titles, c.titles);
+        const List texts = run.fixture.surface.Texts();
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "Go") != texts.end(), c.options.form);
+        if (!c.options.form)
+            continue;
+        const List headers = Headers(run.fixture.surface);
+        ASSERT_GE(headers.size(), 2u);
+        EXPECT_EQ(headers[1].rfind("[UNIT PAGE 1 OF 1] [F.DFM - ", 0), 0u) << headers[1];
+        EXPECT_NE(headers[1].find("[RUNNING PAGE #2]"), std::string::npos) << headers[1];
+        EXPECT_FALSE(run.folder.Exists("f.$$$"));
+    }
+}
+
+TEST(FormPrinter, AFormThatCannotBeConvertedGetsNoPicture) {
+    FormRun run;
+    run.fixture.Set({.form = true});
+    run.folder.Write("Text.dfm", "not a form");
+    run.Print("Text.dfm");
+    EXPECT_EQ(run.fixture.form.Edit1->text(), "Unexpected ERROR!");
+    EXPECT_EQ(run.fixture.Documents(), 0);
+}

@@ -38,6 +38,13 @@ class ChosenPrinter : public PrinterSurface {
     int TextHeight(const std::string& text) override { return Target().TextHeight(text); }
     int AverageCharWidth() override { return Target().AverageCharWidth(); }
     void Rectangle(int x1, int y1, int x2, int y2) override { Target().Rectangle(x1, y1, x2, y2); }
+    void DashedRectangle(int x1, int y1, int x2, int y2) override {
+        Target().DashedRectangle(x1, y1, x2, y2);
+    }
+    void SetClipRect(int x1, int y1, int x2, int y2) override {
+        Target().SetClipRect(x1, y1, x2, y2);
+    }
+    void ResetClip() override { Target().ResetClip(); }
     void BeginDoc(const std::string& title) override {
         Target().BeginDoc(title);
         if (log_.onBeginDoc)

@@ -84,6 +84,7 @@ struct Options {
     bool numbered = false;
     bool summary = false;
     bool dbStructure = false;
+    bool form = false;
 };
 
 inline void SetOptions(TForm1& form, const Options& o) {
@@ -93,6 +94,7 @@ inline void SetOptions(TForm1& form, const Options& o) {
     form.CheckBox3->setChecked(o.numbered);
     form.CheckBox4->setChecked(o.summary);
     form.CheckBox5->setChecked(o.dbStructure);
+    form.CheckBox6->setChecked(o.form);
 }
 
 // The window with a recording printer, the job as the print command leaves it

@@ -1,5 +1,7 @@
 #include "tests/support/recording_surface.h"
 
+#include <utility>
+
 #include <QFontMetrics>
 #include <QPrinter>
 
@@ -14,7 +16,7 @@ QFontMetrics Metrics(const SurfaceFont& font) {
 }  // namespace
 
 void RecordingSurface::TextOut(int x, int y, const std::string& text) {
-    ops.push_back({SurfaceOp::Text, x, y, 0, 0, text, font_});
+    Record({SurfaceOp::Text, x, y, 0, 0, text, font_});
 }
 
 int RecordingSurface::TextWidth(const std::string& text) {
@@ -30,23 +32,36 @@ int RecordingSurface::AverageCharWidth() {
 }
 
 void RecordingSurface::Rectangle(int x1, int y1, int x2, int y2) {
-    ops.push_back({SurfaceOp::Rect, x1, y1, x2, y2, {}, font_});
+    Record({SurfaceOp::Rect, x1, y1, x2, y2, {}, font_});
+}
+
+void RecordingSurface::DashedRectangle(int x1, int y1, int x2, int y2) {
+    Record({SurfaceOp::DashedRect, x1, y1, x2, y2, {}, font_});
+}
+
+void RecordingSurface::SetClipRect(int x1, int y1, int x2, int y2) {
+    clip_ = ClipBox{x1, y1, x2, y2};
+}
+
+void RecordingSurface::Record(SurfaceOp op) {
+    op.clip = clip_;
+    ops.push_back(std::move(op));
 }
 
 void RecordingSurface::BeginDoc(const std::string& title) {
     if (printing_)
         throw PlatformError("Printing in progress");
     printing_ = true;
-    ops.push_back({SurfaceOp::BeginDoc, 0, 0, 0, 0, title, font_});
+    Record({SurfaceOp::BeginDoc, 0, 0, 0, 0, title, font_});
 }
 
 void RecordingSurface::NewPage() {
-    ops.push_back({SurfaceOp::NewPage, 0, 0, 0, 0, {}, font_});
+    Record({SurfaceOp::NewPage, 0, 0, 0, 0, {}, font_});
 }
 
 void RecordingSurface::EndDoc() {
     printing_ = false;
-    ops.push_back({SurfaceOp::EndDoc, 0, 0, 0, 0, {}, font_});
+    Record({SurfaceOp::EndDoc, 0, 0, 0, 0, {}, font_});
 }
 
 std::vector<std::string> RecordingSurface::Texts() const {
