@@ -1,8 +1,8 @@
 // A source file printed as the Print button prints it: loading, the
 // declaration scan of a unit, the unit references of a project, the text
-// printer's wrapping, the form printer, and the line renderer onto a
-// recording surface. The first byte of the input picks the kind of file and
-// the options; the rest is the file.
+// printer's wrapping, the form printer with the picture of the form's layout,
+// and the line renderer onto a recording surface. The first byte of the input picks the kind of
+// file and the options; the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -54,6 +54,7 @@ void SetOptions(TForm1& form, std::uint8_t options) {
     form.CheckBox3->setChecked(options & 0x10);  // "Numbered"
     form.CheckBox4->setChecked(options & 0x20);  // "Summary"
     form.CheckBox5->setChecked(options & 0x40);  // "DB Structure", which turns on "Include DFM"
+    form.CheckBox6->setChecked(options & 0x80);  // "Form": a picture of the form's layout
 }
 
 }  // namespace
