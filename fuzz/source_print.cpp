@@ -35,8 +35,6 @@ class CheckedSurface : public RecordingSurface {
 TForm1& Window() {
     static TForm1* const form = [] {
         StartFuzzQt();
-        // Units and forms are named relative to the file's folder, as the open dialog leaves it.
-        QDir::setCurrent(QString::fromStdString(FuzzFolder()));
         Application.ErrorBox = [](const std::string& message) {
             std::fprintf(stderr, "error box: %s\n", message.c_str());
             FuzzFault("the window could not start");
@@ -72,7 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetOptions(form, data[0]);
     const std::string path = FuzzFolder() + "/" + FileOfKind[data[0] % 4];
     WriteFuzzFile(path, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-    form.OpenDialog1Execute = [&path] { return path; };
+    // Units and forms are named relative to the file's folder, as the open
+    // dialog leaves it; the fuzzer's own paths may be relative to where it ran.
+    const QString ranIn = QDir::currentPath();
+    form.OpenDialog1Execute = [&path] {
+        QDir::setCurrent(QString::fromStdString(FuzzFolder()));
+        return path;
+    };
     form.PrintDialog1Execute = [] { return std::make_unique<CheckedSurface>(); };
 
     try {
@@ -87,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // window shows the message; the command leaves no document open.
         FUZZ_CHECK(!PrintJob.Prn.IsOpen(), "a failed command left the channel open");
     }
+    QDir::setCurrent(ranIn);
     FUZZ_CHECK(!form.CommandRunning, "the command still counts as running");
     FUZZ_CHECK(!form.Printer, "the command kept its printer");
     std::remove(path.c_str());
