@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "engine/print_job.h"
 #include "platform/application.h"
+#include "platform/errors.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void RunGuarded(TForm1& form, const std::function<void()>& handler) {
         // write the settings) must leave that command's document alone.
         if (!form.CommandRunning)
             EndOpenDocument(form);
-        Application.ShowError(error.what());
+        const auto* platform = dynamic_cast<const PlatformError*>(&error);
+        Application.ShowError(error.what(), platform != nullptr ? platform->Detail() : "");
     }
 }

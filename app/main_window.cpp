@@ -10,7 +10,9 @@
 
 #include "app/event_guard.h"
 #include "app/print_dialogs.h"
+#include "app/window_palette.h"
 #include "app/window_pictures.h"
+#include "platform/application.h"
 #include "platform/printer_fonts.h"
 #include "platform/windows1252.h"
 
@@ -31,16 +33,23 @@ class Scaler {
     double factor_;
 };
 
+const char* const Caption = "QOR [16b V2.0]";
+const QColor DisabledCaption(0x80, 0x80, 0x80);
+
 QFont ArialFont(bool bold) {
     SurfaceFont font{"Arial", 10, bold ? StyleBold : 0};
     return PrinterFont(font);
 }
 
+// Captions take their colours from the palette, not a style sheet: a style
+// sheet would draw the control in the desktop's colours, not the window's.
 QPushButton* MakeButton(QWidget* parent, const QString& caption, const QColor& colour,
                         const QIcon& picture, const QString& hint) {
     auto* button = new QPushButton(picture, caption, parent);
     button->setFont(ArialFont(true));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(colour.name()));
+    QPalette palette = parent->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    button->setPalette(palette);
     button->setToolTip(hint);
     button->setIconSize(QSize(16, 16));
     return button;
@@ -50,7 +59,12 @@ QCheckBox* MakeBox(QWidget* parent, const QString& caption, const QColor& colour
                    const QString& hint) {
     auto* box = new QCheckBox(caption, parent);
     box->setFont(ArialFont(true));
-    box->setStyleSheet(QStringLiteral("QCheckBox { color: %1; }").arg(colour.name()));
+    QPalette palette = parent->palette();
+    palette.setColor(QPalette::Active, QPalette::WindowText, colour);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, colour);
+    // A disabled box shows its caption in the grey of disabled text.
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, DisabledCaption);
+    box->setPalette(palette);
     box->setToolTip(hint);
     return box;
 }
@@ -65,8 +79,14 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CreateControls();
-    OpenDialog1Execute = [this] { return RunOpenDialog1(this); };
-    PrintDialog1Execute = [this] { return RunPrintDialog1(this); };
+    // The print dialog proposes a PDF named after the file the open dialog chose.
+    auto chosen = std::make_shared<std::string>();
+    OpenDialog1Execute = [this, chosen] {
+        auto file = RunOpenDialog1(this);
+        *chosen = file.value_or("");
+        return file;
+    };
+    PrintDialog1Execute = [this, chosen] { return RunPrintDialog1(this, *chosen); };
     RunGuarded(*this, [this] { FormCreate(); });
 }
 
@@ -76,13 +96,15 @@ TForm1::~TForm1() {
 }
 
 void TForm1::CreateControls() {
-    setWindowTitle(QStringLiteral("QOR [16b V2.0]"));
+    setWindowTitle(QString::fromLatin1(Caption));
+    Application.Title = Caption;  // the title of the program's message boxes
     setWindowIcon(ProgramIcon());
     // Single fixed border with a minimise button only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(ArialFont(false));
-    QPalette windowPalette = palette();
+    // Every colour is the window's own, whatever the desktop's theme.
+    QPalette windowPalette = WindowPalette();
     windowPalette.setColor(QPalette::WindowText, Qt::black);
     setPalette(windowPalette);
 
@@ -170,6 +192,7 @@ void TForm1::CreateControls() {
     setTabOrder(CheckBox3, CheckBox4);
     setTabOrder(CheckBox4, CheckBox5);
     setTabOrder(CheckBox5, CheckBox6);
+    BitBtn1->setFocus();  // Print has the keyboard focus when the window first shows
 
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { RunGuarded(*this, [this] { BitBtn1Click(); }); });

@@ -65,6 +65,9 @@ class TForm1 : public QWidget {
     bool CommandRunning = false;
     // The last text the running command wrote to the status line.
     std::string LastStatus;
+    // Where a command's running page counter starts: 1 for the Print button;
+    // the command line's later files carry it on from the file before.
+    int32_t RunningPageStart = 1;
     // Told every status text as it is set (the command line reports them).
     std::function<void(const std::string&)> StatusObserver;
 

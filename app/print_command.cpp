@@ -92,7 +92,7 @@ void TForm1::BitBtn1Click() {
         list->Clear();
     memo1.Clear();
     PrintJob.LineCount = 0;
-    PrintJob.RunningPage = 1;
+    PrintJob.RunningPage = RunningPageStart;
     PrintJob.FileName = ShortText(*chosen);
     PrintJob.HeaderTitle = PrintJob.FileName;
     PrintJob.NameLength = static_cast<int16_t>(PrintJob.FileName.size());

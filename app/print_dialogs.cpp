@@ -26,8 +26,16 @@ std::optional<std::string> RunOpenDialog1(QWidget* parent) {
     return PathToName(chosen.absoluteFilePath());
 }
 
-std::unique_ptr<PrinterSurface> RunPrintDialog1(QWidget* parent) {
+QString ProposedPdfName(const std::string& source) {
+    const QFileInfo file(NameToPath(source));
+    return file.dir().filePath(file.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+std::unique_ptr<PrinterSurface> RunPrintDialog1(QWidget* parent, const std::string& source) {
     QPrinter printer(QPrinter::HighResolution);
+    // Proposed for "Print to File" only: choosing a printer clears it.
+    if (!source.empty())
+        printer.setOutputFileName(ProposedPdfName(source));
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <QString>
+
 #include "engine/printer_surface.h"
 
 class QWidget;
@@ -12,5 +14,7 @@ class QWidget;
 // current directory is the chosen file's folder, as the old dialog left it.
 std::optional<std::string> RunOpenDialog1(QWidget* parent);
 // The printer (or "Print to File" for a PDF) that every document of the
-// command goes to; null when cancelled.
-std::unique_ptr<PrinterSurface> RunPrintDialog1(QWidget* parent);
+// command goes to; null when cancelled. Printing to a file proposes the
+// source's name with ".pdf" in the source's folder.
+std::unique_ptr<PrinterSurface> RunPrintDialog1(QWidget* parent, const std::string& source);
+QString ProposedPdfName(const std::string& source);

@@ -55,7 +55,7 @@ void TForm1::CheckBox5Click() {
 }
 
 void TForm1::BitBtn2Click() {
-    Application.HelpFile = ShortText(PrintJob.HelpDir + "\\" + "qor-16.hlp");
+    Application.HelpFile = ShortText(PrintJob.HelpDir + "\\" + "qor-16.html");
     Application.HelpCommand(3, 0);
 }
 

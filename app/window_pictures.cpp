@@ -20,21 +20,33 @@ QIcon Paint(int size, const std::function<void(QPainter&)>& draw) {
 
 }  // namespace
 
+QPixmap ProgramPicture(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 64-unit square, like the scalable icon installed with the program.
+    p.scale(size / 64.0, size / 64.0);
+    // A sheet of listing paper with a bold first line and a framed heading.
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    p.setBrush(QColor(255, 255, 240));
+    p.drawRect(10, 4, 44, 56);
+    p.setPen(QPen(QColor(0, 0, 128), 4));
+    p.drawLine(16, 14, 40, 14);
+    p.setPen(QPen(QColor(90, 90, 90), 2));
+    for (int y = 24; y <= 52; y += 7)
+        p.drawLine(16, y, 48, y);
+    p.setPen(QPen(QColor(0, 128, 0), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(14, 34, 38, 9);
+    return pixmap;
+}
+
 QIcon ProgramIcon() {
-    return Paint(64, [](QPainter& p) {
-        // A sheet of listing paper with a bold first line and a framed heading.
-        p.setPen(QPen(QColor(40, 40, 40), 2));
-        p.setBrush(QColor(255, 255, 240));
-        p.drawRect(10, 4, 44, 56);
-        p.setPen(QPen(QColor(0, 0, 128), 4));
-        p.drawLine(16, 14, 40, 14);
-        p.setPen(QPen(QColor(90, 90, 90), 2));
-        for (int y = 24; y <= 52; y += 7)
-            p.drawLine(16, y, 48, y);
-        p.setPen(QPen(QColor(0, 128, 0), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(14, 34, 38, 9);
-    });
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128})
+        icon.addPixmap(ProgramPicture(size));
+    return icon;
 }
 
 QIcon PrintPicture() {

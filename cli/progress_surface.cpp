@@ -3,10 +3,10 @@
 #include "cli/shell_text.h"
 
 PrinterSurface& ProgressSurface::Destination() {
-    destination_->SetFontName(Font().name);
-    destination_->SetFontSize(Font().size);
-    destination_->SetFontStyle(Font().style);
-    return *destination_;
+    destination_.SetFontName(Font().name);
+    destination_.SetFontSize(Font().size);
+    destination_.SetFontStyle(Font().style);
+    return destination_;
 }
 
 void ProgressSurface::TextOut(int x, int y, const std::string& text) {
@@ -34,7 +34,7 @@ void ProgressSurface::DashedRectangle(int x1, int y1, int x2, int y2) {
 }
 
 void ProgressSurface::SetClipRect(int x1, int y1, int x2, int y2) {
-    destination_->SetClipRect(x1, y1, x2, y2);
+    destination_.SetClipRect(x1, y1, x2, y2);
 }
 
 void ProgressSurface::BeginDoc(const std::string& title) {

@@ -1,15 +1,16 @@
 #pragma once
 // Passes every drawing operation on to the real destination and reports the
-// progress of the print documents on a stream, page by page.
-#include <memory>
+// progress of the print documents on a stream, page by page. The destination
+// outlives the print commands of one command line: its owner completes it
+// after the last file, so Finish here does nothing.
 #include <ostream>
 
 #include "engine/printer_surface.h"
 
 class ProgressSurface : public PrinterSurface {
   public:
-    ProgressSurface(std::unique_ptr<PrinterSurface> destination, std::ostream& report)
-        : destination_(std::move(destination)), report_(report) {}
+    ProgressSurface(PrinterSurface& destination, std::ostream& report)
+        : destination_(destination), report_(report) {}
 
     void TextOut(int x, int y, const std::string& text) override;
     int TextWidth(const std::string& text) override;
@@ -18,20 +19,19 @@ class ProgressSurface : public PrinterSurface {
     void Rectangle(int x1, int y1, int x2, int y2) override;
     void DashedRectangle(int x1, int y1, int x2, int y2) override;
     void SetClipRect(int x1, int y1, int x2, int y2) override;
-    void ResetClip() override { destination_->ResetClip(); }
+    void ResetClip() override { destination_.ResetClip(); }
     void BeginDoc(const std::string& title) override;
     void NewPage() override;
     void EndDoc() override;
-    void Finish() override { destination_->Finish(); }
-    bool Printing() const override { return destination_->Printing(); }
-    int PageWidth() const override { return destination_->PageWidth(); }
-    int PageHeight() const override { return destination_->PageHeight(); }
+    bool Printing() const override { return destination_.Printing(); }
+    int PageWidth() const override { return destination_.PageWidth(); }
+    int PageHeight() const override { return destination_.PageHeight(); }
 
   private:
     // The destination draws in the font this surface holds.
     PrinterSurface& Destination();
 
-    std::unique_ptr<PrinterSurface> destination_;
+    PrinterSurface& destination_;
     std::ostream& report_;
     std::string title_;
     int pages_ = 0;

@@ -12,6 +12,14 @@
 
 ApplicationFacade Application;
 
+namespace {
+
+QString BoxTitle(const std::string& title) {
+    return title.empty() ? QCoreApplication::applicationName() : DecodeWindows1252(title);
+}
+
+}  // namespace
+
 void ApplicationFacade::ProcessMessages() {
     QCoreApplication::processEvents();
 }
@@ -21,18 +29,14 @@ void ApplicationFacade::HelpCommand(int command, long data) {
     (void)data;
     const auto path = ResolveOldStyleName(HelpFile);
     if (!path) {
-        const std::string message = "Cannot find the help file " + HelpFile + ".";
-        if (MessageBox)
-            MessageBox(message);
-        else
-            QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Help"),
-                                 DecodeWindows1252(message));
+        ShowMessage("Cannot find the help file " + HelpFile + ".");
         return;
     }
-    if (OpenHelp)
-        OpenHelp(PathToName(*path));
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
+    const bool opened = OpenHelp ? OpenHelp(PathToName(*path))
+                                 : QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
+    // The desktop has no program for the document, or the program failed to start.
+    if (!opened)
+        ShowMessage("The desktop could not open the help file " + PathToName(*path) + ".");
 }
 
 // Posted like the old quit message: a running print command finishes first.
@@ -41,11 +45,24 @@ void ApplicationFacade::Terminate() {
                               Qt::QueuedConnection);
 }
 
-void ApplicationFacade::ShowError(const std::string& message) {
+void ApplicationFacade::ShowError(const std::string& message, const std::string& detail) {
     if (ErrorBox) {
         ErrorBox(message);
+        if (ErrorDetail && !detail.empty())
+            ErrorDetail(detail);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
-                          DecodeWindows1252(message));
+    QMessageBox box(QMessageBox::Critical, BoxTitle(Title), DecodeWindows1252(message),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    // Paths and queue names are the system's own text.
+    box.setInformativeText(QString::fromStdString(detail));
+    box.exec();
+}
+
+void ApplicationFacade::ShowMessage(const std::string& message) {
+    if (MessageBox) {
+        MessageBox(message);
+        return;
+    }
+    QMessageBox::warning(QApplication::activeWindow(), BoxTitle(Title), DecodeWindows1252(message));
 }

@@ -7,18 +7,29 @@
 
 struct ApplicationFacade {
     std::string HelpFile;
+    // The title of the program's message boxes: the main window's caption.
+    std::string Title;
 
     // Lets the window handle everything pending (repaints, clicks).
     void ProcessMessages();
-    // Help command 3 with data 0: show the help file's contents topic.
+    // Help command 3 with data 0: show the help file's contents topic. A
+    // missing file, or one the desktop cannot open, is reported in a box.
     void HelpCommand(int command, long data);
     void Terminate();
-    void ShowError(const std::string& message);
+    // The detail, a second line saying which file or queue failed and why,
+    // is shown beneath the message when there is one.
+    void ShowError(const std::string& message, const std::string& detail = {});
 
-    // Seams: where the help file is opened and where errors are shown.
-    std::function<void(const std::string& path)> OpenHelp;
+    // Seams: where the help file is opened (true when it was), where errors
+    // are shown, and where the help engine's own reports go.
+    std::function<bool(const std::string& path)> OpenHelp;
     std::function<void(const std::string& message)> ErrorBox;
-    std::function<void(const std::string& message)> MessageBox;  // help engine's own reports
+    std::function<void(const std::string& detail)>
+        ErrorDetail;  // after ErrorBox, when there is one
+    std::function<void(const std::string& message)> MessageBox;
+
+  private:
+    void ShowMessage(const std::string& message);
 };
 
 extern ApplicationFacade Application;

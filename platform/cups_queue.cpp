@@ -14,6 +14,11 @@ struct DestFree {
 };
 using DestPtr = std::unique_ptr<cups_dest_t, DestFree>;
 
+struct InfoFree {
+    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoFree>;
+
 std::string Option(const cups_dest_t& dest, const char* name) {
     const char* value = cupsGetOption(name, dest.num_options, dest.options);
     return value != nullptr ? value : "";
@@ -36,9 +41,37 @@ bool SchedulerAnswers() {
 
 constexpr const char* PrinterStopped = "5";
 
+std::string QueueName(const std::string& name) {
+    return name.empty() ? std::string("(the default queue)") : name;
+}
+
+std::optional<QueueMedia> Media(cups_dest_t* dest, std::optional<std::pair<int, int>> paper) {
+    const InfoPtr info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest));
+    if (!info)
+        return std::nullopt;
+    cups_size_t size = {};
+    const int found =
+        paper ? cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest, info.get(), paper->first,
+                                       paper->second, CUPS_MEDIA_FLAGS_DEFAULT, &size)
+              : cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info.get(),
+                                        CUPS_MEDIA_FLAGS_DEFAULT, &size);
+    if (found == 0 || size.width <= 0 || size.length <= 0)
+        return std::nullopt;
+    return QueueMedia{size.media, size.width, size.length, size.left,
+                      size.right, size.top,   size.bottom};
+}
+
 }  // namespace
 
-std::string ReadyCupsQueue(const std::string& name) {
+int CupsErrorCode(ipp_status_t status) {
+    return SchedulerUnreachable(status) ? DeviceNotReady : DeviceWriteFault;
+}
+
+std::string CupsQueueDetail(const std::string& queue) {
+    return "Print queue " + QueueName(queue) + ": " + cupsLastErrorString();
+}
+
+ReadyQueue ReadyCupsQueue(const std::string& name, std::optional<std::pair<int, int>> paper) {
     std::string queue = name;
     std::string instance;
     if (const auto slash = name.find('/'); slash != std::string::npos) {
@@ -48,22 +81,16 @@ std::string ReadyCupsQueue(const std::string& name) {
     const DestPtr dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.empty() ? nullptr : queue.c_str(),
                                         instance.empty() ? nullptr : instance.c_str()));
     if (!dest) {
+        const std::string detail = CupsQueueDetail(name);
         const bool unreachable = SchedulerUnreachable(cupsLastError()) || !SchedulerAnswers();
-        RaiseIOError(unreachable ? DeviceNotReady : FileNotFound);
+        RaiseIOError(unreachable ? DeviceNotReady : FileNotFound, detail);
     }
     if (Option(*dest, "printer-is-accepting-jobs") == "false")
-        RaiseIOError(DeviceWriteFault);
+        RaiseIOError(DeviceWriteFault, "Print queue " + QueueName(name) + " rejects jobs");
     if (Option(*dest, "printer-state") == PrinterStopped)
-        RaiseIOError(DeviceWriteFault);
+        RaiseIOError(DeviceWriteFault, "Print queue " + QueueName(name) + " is stopped");
     std::string full = dest->name;
     if (dest->instance != nullptr)
         full += std::string("/") + dest->instance;
-    return full;
-}
-
-void CheckCupsJobAccepted() {
-    const ipp_status_t status = cupsLastError();
-    if (status <= IPP_STATUS_OK_CONFLICTING)
-        return;
-    RaiseIOError(SchedulerUnreachable(status) ? DeviceNotReady : DeviceWriteFault);
+    return {full, Media(dest.get(), paper)};
 }

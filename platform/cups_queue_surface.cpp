@@ -1,20 +1,48 @@
-// A CUPS queue: each print document is one job named after its title. The
-// queue is checked before every job and the scheduler's answer after it,
-// since Qt itself reports neither.
+// A CUPS queue: each print document is one job named after its title, its
+// PDF streamed to the scheduler while it is drawn. The queue is checked
+// before every job and every answer of the scheduler after it.
+#include <cmath>
 #include <exception>
+#include <memory>
 
 #include "platform/cups_queue.h"
+#include "platform/cups_queue_job.h"
 #include "platform/errors.h"
 #include "platform/print_error_codes.h"
+#include "platform/printer_fonts.h"
+#include "platform/qt_messages.h"
 #include "platform/qt_surface.h"
 #include "platform/windows1252.h"
 
 namespace {
 
+int HundredthsOfMm(qreal millimetres) {
+    return static_cast<int>(std::lround(millimetres * 100));
+}
+
+int DeviceUnits(int hundredthsOfMm) {
+    return static_cast<int>(std::lround(hundredthsOfMm * DeviceUnitsPerInch / 2540.0));
+}
+
+// The page on the queue's paper, from the top left of its printable area.
+PageGeometry QueuePage(const ReadyQueue& queue, const std::optional<QPageSize>& chosen) {
+    if (!queue.media)
+        return WholeSheet(chosen.value_or(SystemPaper()));
+    const QueueMedia& media = *queue.media;
+    const QPageSize paper =
+        chosen ? *chosen
+               : QPageSize(QSizeF(media.width / 100.0, media.length / 100.0), QPageSize::Millimeter,
+                           QString(), QPageSize::FuzzyMatch);
+    return PrintableArea(paper, QMargins(DeviceUnits(media.left), DeviceUnits(media.top),
+                                         DeviceUnits(media.right), DeviceUnits(media.bottom)));
+}
+
 class CupsQueueSurface : public QtPrinterSurface {
   public:
-    CupsQueueSurface(const std::string& queue, PaperSize paper)
-        : QtPrinterSurface(paper), queue_(queue) {}
+    CupsQueueSurface(const std::string& queue, const std::optional<QPageSize>& paper)
+        : QtPrinterSurface(WholeSheet(paper.value_or(SystemPaper()))),
+          queue_(queue),
+          paper_(paper) {}
 
     ~CupsQueueSurface() override {
         try {
@@ -27,15 +55,18 @@ class CupsQueueSurface : public QtPrinterSurface {
     void BeginDoc(const std::string& title) override {
         if (printing_)
             throw PlatformError("Printing in progress");
-        const std::string name = ReadyCupsQueue(queue_);
-        const QString qname = QString::fromStdString(name);
-        printer_.setPrinterName(qname);
-        // Qt quietly picks another printer for a name it does not know.
-        if (printer_.outputFormat() != QPrinter::NativeFormat || printer_.printerName() != qname)
-            RaiseIOError(FileNotFound);
-        SetUpDevice();
-        printer_.setDocName(DecodeWindows1252(title));
-        StartPainting();
+        std::optional<std::pair<int, int>> size;
+        if (paper_) {
+            const QSizeF mm = paper_->size(QPageSize::Millimeter);
+            size = {HundredthsOfMm(mm.width()), HundredthsOfMm(mm.height())};
+        }
+        const ReadyQueue queue = ReadyCupsQueue(queue_, size);
+        SetPage(QueuePage(queue, paper_));
+        job_ = std::make_unique<CupsQueueJob>(queue.name);
+        // The scheduler takes names in UTF-8.
+        job_->Start(DecodeWindows1252(title).toStdString(),
+                    queue.media ? queue.media->name : std::string());
+        StartPainting(*job_, title);
         printing_ = true;
     }
 
@@ -52,16 +83,23 @@ class CupsQueueSurface : public QtPrinterSurface {
   private:
     void SendJob() {
         printing_ = false;
-        if (!StopPainting())
-            RaiseIOError(DeviceWriteFault);
-        CheckCupsJobAccepted();
+        const bool completed = StopPainting();
+        const std::unique_ptr<CupsQueueJob> job = std::move(job_);
+        if (!completed) {
+            job->Cancel();
+            RaiseIOError(DeviceWriteFault, TakeQtWarning());
+        }
+        job->Finish();
     }
 
     std::string queue_;
+    std::optional<QPageSize> paper_;
+    std::unique_ptr<CupsQueueJob> job_;
 };
 
 }  // namespace
 
-std::unique_ptr<QtPrinterSurface> MakeCupsQueueSurface(const std::string& queue, PaperSize paper) {
+std::unique_ptr<QtPrinterSurface> MakeCupsQueueSurface(const std::string& queue,
+                                                       const std::optional<QPageSize>& paper) {
     return std::make_unique<CupsQueueSurface>(queue, paper);
 }

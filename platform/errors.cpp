@@ -19,6 +19,6 @@ std::string FormatMessage(const char* format, long long value) {
     return text;
 }
 
-void RaiseIOError(int code) {
-    throw PlatformError(FormatMessage("I/O error %d", code));
+void RaiseIOError(int code, const std::string& detail) {
+    throw PlatformError(FormatMessage("I/O error %d", code), detail);
 }

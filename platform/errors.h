@@ -3,12 +3,21 @@
 // message text; the one guard around each event handler shows it.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // A failure of a platform service: "Cannot open file %s", "Text greater than 32K",
 // "I/O error %d", "Printing in progress", "Unable to write to %s", table errors.
+// Some carry a second line, the detail: which file or queue failed and why.
 class PlatformError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+    PlatformError(const std::string& message, std::string detail)
+        : std::runtime_error(message), detail_(std::move(detail)) {}
+
+    const std::string& Detail() const { return detail_; }
+
+  private:
+    std::string detail_;
 };
 
 // A failure of the form conversion streams; the form printer catches these.
@@ -21,5 +30,6 @@ class StreamError : public std::runtime_error {
 std::string FormatMessage(const char* format, const std::string& value);
 std::string FormatMessage(const char* format, long long value);
 
-// The input/output error of the printer channel and the print destinations.
-[[noreturn]] void RaiseIOError(int code);
+// The input/output error of the printer channel and the print destinations,
+// with the detail that explains it, when there is one.
+[[noreturn]] void RaiseIOError(int code, const std::string& detail = {});

@@ -1,24 +1,29 @@
 // One PDF file for a whole print command. The painter stays open from the
 // first document to Finish, so every document of the command lands in the
-// same file, each starting on a page of its own.
+// same file, each starting on a page of its own. The file takes the place of
+// an earlier one at its name only once it is complete.
+#include <exception>
+
 #include "platform/errors.h"
+#include "platform/pdf_file_output.h"
 #include "platform/print_error_codes.h"
+#include "platform/qt_messages.h"
 #include "platform/qt_surface.h"
-#include "platform/windows1252.h"
 
 namespace {
 
 class PdfFileSurface : public QtPrinterSurface {
   public:
-    PdfFileSurface(const std::string& path, PaperSize paper) : QtPrinterSurface(paper) {
-        printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setOutputFileName(QString::fromStdString(path));
-        SetUpDevice();
-    }
+    PdfFileSurface(const std::string& path, const QPageSize& paper)
+        : QtPrinterSurface(WholeSheet(paper)), output_(path) {}
 
     ~PdfFileSurface() override {
-        printing_ = false;
-        StopPainting();
+        // A command that failed keeps what it printed.
+        try {
+            Finish();
+        } catch (const std::exception&) {
+            // Nobody is left to report to; the earlier file stays.
+        }
     }
 
     void BeginDoc(const std::string& title) override {
@@ -28,11 +33,10 @@ class PdfFileSurface : public QtPrinterSurface {
         if (finished_)
             RaiseIOError(FileNotOpen);
         if (painter_.isActive()) {
-            if (!printer_.newPage())
-                RaiseIOError(DeviceWriteFault);
+            NextPage();
         } else {
-            printer_.setDocName(DecodeWindows1252(title));
-            StartPainting();
+            output_.Start();
+            StartPainting(output_, title);
         }
         printing_ = true;
     }
@@ -41,21 +45,27 @@ class PdfFileSurface : public QtPrinterSurface {
         RequirePrinting();
         FlushText();
         printing_ = false;
+        output_.Check();
     }
 
     void Finish() override {
         printing_ = false;
+        if (finished_)
+            return;
         finished_ = true;
         if (!StopPainting())
-            RaiseIOError(DeviceWriteFault);
+            RaiseIOError(DeviceWriteFault, TakeQtWarning());
+        output_.Commit();
     }
 
   private:
+    PdfFileOutput output_;
     bool finished_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<QtPrinterSurface> MakePdfFileSurface(const std::string& path, PaperSize paper) {
-    return std::make_unique<PdfFileSurface>(path, paper);
+std::unique_ptr<QtPrinterSurface> MakePdfFileSurface(const std::string& path,
+                                                     const std::optional<QPageSize>& paper) {
+    return std::make_unique<PdfFileSurface>(path, paper.value_or(SystemPaper()));
 }

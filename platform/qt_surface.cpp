@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include <QPageSize>
+#include <QCoreApplication>
+#include <QPageLayout>
+#include <QPrinter>
 
+#include "platform/checked_output.h"
 #include "platform/errors.h"
 #include "platform/print_error_codes.h"
 #include "platform/printer_fonts.h"
+#include "platform/qt_messages.h"
 #include "platform/windows1252.h"
 
 namespace {
@@ -24,25 +28,19 @@ bool NeedsDrawText(const SurfaceFont& font, const QString& text) {
 
 }  // namespace
 
-QtPrinterSurface::QtPrinterSurface(PaperSize paper) : paper_(paper), fonts_(printer_) {
-    SetUpDevice();
+QtPrinterSurface::QtPrinterSurface(const PageGeometry& page) : page_(page), fonts_(measuring_) {
+    measuring_.setResolution(DeviceUnitsPerInch);
 }
 
 QtPrinterSurface::~QtPrinterSurface() {
     // Destinations finish in their own destructors; this only keeps a painter
-    // from outliving its printer.
+    // from outliving its writer.
     if (painter_.isActive())
         painter_.end();
 }
 
-void QtPrinterSurface::SetUpDevice() {
-    printer_.setPageSize(
-        QPageSize(paper_ == PaperSize::Letter ? QPageSize::Letter : QPageSize::A4));
-    printer_.setPageOrientation(QPageLayout::Portrait);
-    // Without full page the origin moves by the margins and x = 2400 falls off A4.
-    printer_.setFullPage(true);
-    printer_.setResolution(DeviceUnitsPerInch);
-    fonts_.Clear();
+void QtPrinterSurface::SetPage(const PageGeometry& page) {
+    page_ = page;
 }
 
 const FontCache::Entry& QtPrinterSurface::Current() {
@@ -126,22 +124,40 @@ void QtPrinterSurface::ResetClip() {
 
 void QtPrinterSurface::NewPage() {
     RequirePrinting();
+    NextPage();
+}
+
+void QtPrinterSurface::NextPage() {
     FlushText();
-    if (!printer_.newPage())
-        RaiseIOError(DeviceWriteFault);
+    TakeQtWarning();  // only what this call says explains its failure
+    if (!writer_->newPage())
+        RaiseIOError(DeviceWriteFault, TakeQtWarning());
+    // The page just ended has been written out.
+    output_->Check();
 }
 
 int QtPrinterSurface::PageWidth() const {
-    return printer_.width();
+    return page_.area.width();
 }
 
 int QtPrinterSurface::PageHeight() const {
-    return printer_.height();
+    return page_.area.height();
 }
 
-void QtPrinterSurface::StartPainting() {
-    if (!painter_.begin(&printer_))
-        RaiseIOError(DeviceWriteFault);
+void QtPrinterSurface::StartPainting(CheckedOutput& output, const std::string& title) {
+    output_ = &output;
+    writer_ = std::make_unique<QPdfWriter>(&output);
+    writer_->setResolution(DeviceUnitsPerInch);
+    writer_->setPageLayout(QPageLayout(page_.paper, QPageLayout::Portrait, QMarginsF()));
+    writer_->setTitle(DecodeWindows1252(title));
+    // The PDF names the program that made it.
+    writer_->setCreator(QCoreApplication::applicationName() + u' ' +
+                        QCoreApplication::applicationVersion());
+    TakeQtWarning();
+    if (!painter_.begin(writer_.get()))
+        RaiseIOError(DeviceWriteFault, TakeQtWarning());
+    // The origin of the printable area.
+    painter_.translate(page_.origin);
 }
 
 bool QtPrinterSurface::StopPainting() {
@@ -163,9 +179,7 @@ void QtPrinterSurface::RequirePrinting() const {
 }
 
 std::unique_ptr<QtPrinterSurface> MakeChosenPrinterSurface(const QPrinter& chosen) {
-    const PaperSize paper = chosen.pageLayout().pageSize().id() == QPageSize::Letter
-                                ? PaperSize::Letter
-                                : PaperSize::A4;
+    const QPageSize paper = chosen.pageLayout().pageSize();
     if (!chosen.outputFileName().isEmpty())
         return MakePdfFileSurface(chosen.outputFileName().toStdString(), paper);
     return MakeCupsQueueSurface(chosen.printerName().toStdString(), paper);

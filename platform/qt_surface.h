@@ -1,19 +1,23 @@
 #pragma once
-// The printer surface on a QPrinter: 300 device units per inch from the
-// paper's top left, fonts measured on the printer device. Two destinations
-// make it: a PDF file for a whole print command, or a CUPS queue taking each
-// print document as one job.
+// The printer surface: 300 device units per inch from the top left of the
+// printable area, fonts measured at that resolution, the pages made into a
+// PDF by Qt's PDF writer. Two destinations take the PDF: a file for a whole
+// print command, or a CUPS queue taking each print document as one job.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 
 #include "engine/printer_surface.h"
 #include "platform/font_cache.h"
 #include "platform/glyph_run_batch.h"
+#include "platform/paper_size.h"
 
-enum class PaperSize { A4, Letter };
+class CheckedOutput;
+class QPrinter;
 
 class QtPrinterSurface : public PrinterSurface {
   public:
@@ -46,19 +50,20 @@ class QtPrinterSurface : public PrinterSurface {
     void SetGlyphRuns(bool on) { glyphRuns_ = on; }
 
   protected:
-    explicit QtPrinterSurface(PaperSize paper);
+    explicit QtPrinterSurface(const PageGeometry& page);
 
-    // Paper, full page and resolution; again after the printer is changed,
-    // since choosing a printer brings its own defaults.
-    void SetUpDevice();
-    void StartPainting();
-    // Draws what is pending and ends the painter; false when the output
-    // could not be completed.
+    // The paper and origin of the documents started from now on.
+    void SetPage(const PageGeometry& page);
+    // Starts a PDF on `output` (open for writing) titled `title`.
+    void StartPainting(CheckedOutput& output, const std::string& title);
+    // Ends the page and starts the next; raises when the output failed.
+    void NextPage();
+    // Draws what is pending and ends the painter, which completes the PDF;
+    // false when that could not be done.
     bool StopPainting();
     void FlushText();
     void RequirePrinting() const;
 
-    QPrinter printer_{QPrinter::HighResolution};
     QPainter painter_;
     bool printing_ = false;
 
@@ -66,21 +71,28 @@ class QtPrinterSurface : public PrinterSurface {
     const FontCache::Entry& Current();
     void Outline(int x1, int y1, int x2, int y2, const QPen& pen);
 
-    PaperSize paper_;
+    PageGeometry page_;
+    // Fonts are measured on a writer of the same resolution that never writes.
+    QPdfWriter measuring_{QString()};
+    std::unique_ptr<QPdfWriter> writer_;
+    CheckedOutput* output_ = nullptr;
     FontCache fonts_;
     GlyphRunBatch pending_;
     bool glyphRuns_ = true;
 };
 
-// One PDF file for a whole print command: every document starts on a new
-// page of it; Finish (or the destructor) completes the file.
-std::unique_ptr<QtPrinterSurface> MakePdfFileSurface(const std::string& path,
-                                                     PaperSize paper = PaperSize::A4);
+// One PDF file for a whole print command, on the given paper or else the
+// system's: every document starts on a new page of it; Finish (or the
+// destructor) completes the file and only then puts it in the place of an
+// earlier one. A failed write raises "I/O error %d" and keeps the earlier file.
+std::unique_ptr<QtPrinterSurface> MakePdfFileSurface(
+    const std::string& path, const std::optional<QPageSize>& paper = std::nullopt);
 // A CUPS queue (an empty name is the default destination): every document
-// is one job named after its title. A missing, rejecting or stopped queue and
-// a job the scheduler refuses raise "I/O error %d".
-std::unique_ptr<QtPrinterSurface> MakeCupsQueueSurface(const std::string& queue,
-                                                       PaperSize paper = PaperSize::A4);
+// is one job named after its title, on the given paper or else the queue's
+// default media, its origin the top left of the printable area. A missing,
+// rejecting or stopped queue and a job the scheduler refuses raise "I/O error %d".
+std::unique_ptr<QtPrinterSurface> MakeCupsQueueSurface(
+    const std::string& queue, const std::optional<QPageSize>& paper = std::nullopt);
 // The destination chosen in a print dialog: its output file when it has one,
-// else its printer; A4 unless the dialog chose Letter.
+// else its printer; on the paper chosen there.
 std::unique_ptr<QtPrinterSurface> MakeChosenPrinterSurface(const QPrinter& chosen);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -198,18 +199,45 @@ TEST(Help, AsksForTheHelpFileInTheHelpDirectory) {
 
     PrintJob.HelpDir = helpDir.path().toStdString() + "\\";
     form.BitBtn2->click();
-    EXPECT_EQ(Application.HelpFile, helpDir.path().toStdString() + "\\\\qor-16.hlp");
+    EXPECT_EQ(Application.HelpFile, helpDir.path().toStdString() + "\\\\qor-16.html");
     ASSERT_EQ(folder.messages.size(), 1u) << "a missing help file is reported";
-    EXPECT_NE(folder.messages[0].find("qor-16.hlp"), std::string::npos);
+    EXPECT_EQ(folder.messages[0], "Cannot find the help file " + Application.HelpFile + ".");
     EXPECT_TRUE(folder.helpOpened.empty());
 
-    QFile file(helpDir.path() + "/QOR-16.HLP");
+    QFile file(helpDir.path() + "/QOR-16.HTML");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     PrintJob.HelpDir = helpDir.path().toStdString();
     form.BitBtn2->click();
     ASSERT_EQ(folder.helpOpened.size(), 1u) << "the old-style name resolves to the file on disk";
-    EXPECT_EQ(folder.helpOpened[0], helpDir.path().toStdString() + "/QOR-16.HLP");
+    EXPECT_EQ(folder.helpOpened[0], helpDir.path().toStdString() + "/QOR-16.HTML");
+    EXPECT_EQ(folder.messages.size(), 1u) << "an opened help file is not reported";
+}
+
+TEST(Help, AHelpFileTheDesktopCannotOpenIsReported) {
+    SettingsFolder folder;
+    QTemporaryDir helpDir;
+    QFile file(helpDir.path() + "/qor-16.html");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    TForm1 form;
+    PrintJob.HelpDir = helpDir.path().toStdString();
+    const std::string expected = "The desktop could not open the help file " +
+                                 helpDir.path().toStdString() + "/qor-16.html.";
+
+    folder.helpOpens = false;
+    form.BitBtn2->click();
+    ASSERT_EQ(folder.helpOpened.size(), 1u);
+    ASSERT_EQ(folder.messages.size(), 1u);
+    EXPECT_EQ(folder.messages[0], expected);
+
+    // The desktop itself: the headless platform has no handler for documents.
+    if (QGuiApplication::platformName() != "offscreen")
+        GTEST_SKIP() << "only the headless platform surely has no handler";
+    Application.OpenHelp = nullptr;
+    form.BitBtn2->click();
+    ASSERT_EQ(folder.messages.size(), 2u) << "the desktop's answer is not ignored";
+    EXPECT_EQ(folder.messages[1], expected);
 }
 
 TEST(Help, TheHelpFilePathIsCutAt255Characters) {

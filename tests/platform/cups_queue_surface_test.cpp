@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QPageSize>
 #include "tests/support/platform_error.h"
 
 #include "platform/errors.h"
@@ -111,16 +113,16 @@ TEST_F(CupsQueueSurfaceTest, EachDocumentIsAJobNamedAfterItsTitle) {
 
 TEST_F(CupsQueueSurfaceTest, JobsHaveThePaperAndUnitsOfTheSurface) {
     struct Case {
-        PaperSize paper;
+        QPageSize::PageSizeId paper;
         int width;
         int height;
         const char* pdfSize;
     };
-    const Case cases[] = {{PaperSize::A4, 2479, 3508, "595 x 842 pts"},
-                          {PaperSize::Letter, 2550, 3300, "612 x 792 pts"}};
+    const Case cases[] = {{QPageSize::A4, 2479, 3508, "595 x 842 pts"},
+                          {QPageSize::Letter, 2550, 3300, "612 x 792 pts"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pdfSize);
-        auto surface = MakeCupsQueueSurface(queue, c.paper);
+        auto surface = MakeCupsQueueSurface(queue, QPageSize(c.paper));
         const std::string title = UniqueTitle("PAPER.PAS");
         surface->BeginDoc(title);
         EXPECT_EQ(surface->PageWidth(), c.width);
@@ -181,9 +183,82 @@ TEST_F(CupsQueueSurfaceTest, QueuesThatWouldLoseTheJobAreIOErrors) {
         const std::string title = UniqueTitle("LOST.PAS");
         EXPECT_EQ(PlatformErrorOf([&] { surface->BeginDoc(title); }), c.message);
         EXPECT_FALSE(surface->Printing());
+        // The second line says which queue, and why.
+        const std::string detail = PlatformErrorDetailOf([&] { surface->BeginDoc(title); });
+        EXPECT_NE(detail.find(c.queue), std::string::npos) << detail;
         surface.reset();
         // Nothing reached the working queue instead.
         EXPECT_FALSE(FindJob(queue, title).has_value());
+    }
+}
+
+// The columns (or rows) of a rendered page that hold ink along one line.
+std::vector<int> InkAlong(const QImage& page, bool row, int at) {
+    std::vector<int> ink;
+    const int length = row ? page.width() : page.height();
+    for (int i = 0; i < length; ++i)
+        if (qGray(row ? page.pixel(i, at) : page.pixel(at, i)) < 128)
+            ink.push_back(i);
+    return ink;
+}
+
+// A printer with a quarter-inch unprintable margin on every side, Letter by
+// default: the surface's origin is the top left of the printable area, and
+// the page frame and the text of a line's start stay inside it, on Letter and
+// on A4 alike.
+TEST_F(CupsQueueSurfaceTest, ThePrintableAreaOfAQueueWithMargins) {
+    const std::string margins = Env("QOR_MARGINS_QUEUE");
+    if (margins.empty())
+        GTEST_SKIP() << "no queue with margins in this test scheduler";
+    struct Case {
+        const char* what;
+        std::optional<QPageSize> paper;
+        const char* pdfSize;
+        int width, height;  // of the surface's page
+        int left, top;      // where its origin lies on the sheet
+        int sheetWidth;
+    };
+    const Case cases[] = {
+        {"the queue's default, Letter", std::nullopt, "612 x 792 pts", 2400, 3150, 75, 75, 2550},
+        {"A4 chosen in the dialog", QPageSize(QPageSize::A4), "595 x 842 pts", 2400, 3358, 4, 75,
+         2479},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto surface = MakeCupsQueueSurface(margins, c.paper);
+        const std::string title = UniqueTitle("MARGINS.PAS");
+        surface->BeginDoc(title);
+        EXPECT_EQ(surface->PageWidth(), c.width);
+        EXPECT_EQ(surface->PageHeight(), c.height);
+        for (int page = 1; page <= 2; ++page) {
+            if (page > 1)
+                surface->NewPage();
+            surface->Rectangle(300, 75, 2400, 3075);  // the page frame
+            surface->Rectangle(0, 1000, 40, 1040);    // a mark at the origin's column
+            surface->TextOut(1000, 3080, "[QOR 16bit Version 2.0] [footer]");
+        }
+        surface->EndDoc();
+        const std::optional<Job> job = WaitForFinishedJob(margins, title);
+        ASSERT_TRUE(job.has_value());
+        EXPECT_NE(RunTool("pdfinfo", {JobFile(*job)}).output.find(c.pdfSize), std::string::npos);
+        // Every page alike: the second starts from the same origin.
+        for (int number = 1; number <= 2; ++number) {
+            SCOPED_TRACE(number);
+            const QImage page = RenderPdfPage(JobFile(*job), number, 300);
+            ASSERT_FALSE(page.isNull());
+            const int printableRight = c.sheetWidth - 75;
+            const std::vector<int> columns = InkAlong(page, true, c.top + 2000);
+            ASSERT_EQ(columns.size(), 2u);
+            EXPECT_EQ(columns[0], c.left + 300);
+            EXPECT_EQ(columns[1], c.left + 2399);
+            EXPECT_LT(columns[1], printableRight);
+            const std::vector<int> rows = InkAlong(page, false, c.left + 1000);
+            ASSERT_GE(rows.size(), 2u);
+            EXPECT_EQ(rows.front(), c.top + 75);
+            EXPECT_EQ(rows[1], c.top + 3074);
+            EXPECT_LT(rows.back(), c.top + 3120);  // the footer's text
+            EXPECT_EQ(InkAlong(page, true, c.top + 1000).front(), c.left);
+        }
     }
 }
 

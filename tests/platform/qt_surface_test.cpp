@@ -52,14 +52,14 @@ class QtPrinterSurfaceTest : public ::testing::Test {
 
 TEST_F(QtPrinterSurfaceTest, PagesAreMeasuredIn300UnitsPerInchFromThePaperCorner) {
     struct Case {
-        PaperSize paper;
+        QPageSize::PageSizeId paper;
         int width;
         int height;
     };
-    const Case cases[] = {{PaperSize::A4, 2479, 3508}, {PaperSize::Letter, 2550, 3300}};
+    const Case cases[] = {{QPageSize::A4, 2479, 3508}, {QPageSize::Letter, 2550, 3300}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        auto surface = MakePdfFileSurface(PdfPath("size.pdf"), c.paper);
+        auto surface = MakePdfFileSurface(PdfPath("size.pdf"), QPageSize(c.paper));
         EXPECT_EQ(surface->PageWidth(), c.width);
         EXPECT_EQ(surface->PageHeight(), c.height);
         surface->BeginDoc("size");

@@ -13,3 +13,14 @@ inline std::string PlatformErrorOf(const std::function<void()>& action) {
     }
     return "no error";
 }
+
+// The detail (the second line) of the platform error an action raises, or
+// "no error".
+inline std::string PlatformErrorDetailOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const PlatformError& e) {
+        return e.Detail();
+    }
+    return "no error";
+}

@@ -12,7 +12,10 @@ SettingsFolder::SettingsFolder() : oldConfig_(qgetenv("XDG_CONFIG_HOME")) {
     qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());
     Application.ErrorBox = [this](const std::string& m) { errors.push_back(m); };
     Application.MessageBox = [this](const std::string& m) { messages.push_back(m); };
-    Application.OpenHelp = [this](const std::string& p) { helpOpened.push_back(p); };
+    Application.OpenHelp = [this](const std::string& p) {
+        helpOpened.push_back(p);
+        return helpOpens;
+    };
 }
 
 SettingsFolder::~SettingsFolder() {

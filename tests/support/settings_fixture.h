@@ -20,6 +20,7 @@ class SettingsFolder {
     std::vector<std::string> errors;    // texts of the standard error box
     std::vector<std::string> messages;  // texts of other message boxes
     std::vector<std::string> helpOpened;
+    bool helpOpens = true;  // what the desktop answers when asked to open the help
 
   private:
     QTemporaryDir dir_;

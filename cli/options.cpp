@@ -1,0 +1,183 @@
+#include "cli/options.h"
+
+#include <span>
+
+const char* const Usage =
+    "Usage: qor-print [-o FILE | -P QUEUE] [--boxes|--no-boxes]\n"
+    "                 [--numbered|--no-numbered] [--summary|--no-summary]\n"
+    "                 [--include-dfm|--no-include-dfm] [--db-structure|--no-db-structure]\n"
+    "                 [--form|--no-form] FILE...\n"
+    "       qor-print --form-text FORM\n"
+    "       qor-print --table TABLE\n"
+    "       qor-print --help | --version\n"
+    "\n"
+    "Prints each FILE as the Print button of the window does: a project (.dpr) with\n"
+    "the units it names, a unit (.pas, .inc) with its summary and form, a text file\n"
+    "(.txt) or a form (.dfm) with the tables it names. Several FILEs print one after\n"
+    "another into the same output, the running page counting on. The options start\n"
+    "from the saved settings; the flags change them for this run only and nothing\n"
+    "is saved.\n"
+    "\n"
+    "  -o, --pdf FILE      print into one PDF file (a file that is no PDF is never\n"
+    "                      overwritten)\n"
+    "  -P, --printer QUEUE print on a CUPS queue (default: the default queue)\n"
+    "  --boxes             frame each page and box procedure headings (\"Boxes\")\n"
+    "  --numbered          number the lines (\"Numbered\")\n"
+    "  --summary           follow each unit by its summary (\"Summary\")\n"
+    "  --include-dfm       follow each unit by its form file (\"Include DFM\")\n"
+    "  --db-structure      follow each form by the fields of its tables (\"DB Structure\",\n"
+    "                      turns \"Include DFM\" on)\n"
+    "  --form              follow each form by a picture of its layout (\"Form\")\n"
+    "  --form-text FORM    write the text form of a binary form to standard output\n"
+    "  --table TABLE       write the field listing of a Paradox or dBASE table\n"
+    "  -h, --help          show this text\n"
+    "  --version           show the program's name and version\n"
+    "\n"
+    "An option's value may follow it (--pdf FILE, -o FILE) or be joined to it\n"
+    "(--pdf=FILE, -oFILE). After \"--\" every argument is a FILE.\n"
+    "\n"
+    "Exit status: 0 when every FILE ends with \"Done!\", 1 when one ends with an\n"
+    "error text on the status line, 2 when an error stopped one or the command\n"
+    "line makes no sense; the worst of them.\n";
+
+namespace {
+
+struct Flag {
+    const char* name;
+    QCheckBox* TForm1::*box;
+};
+
+const Flag Flags[] = {
+    {"boxes", &TForm1::CheckBox2},        {"numbered", &TForm1::CheckBox3},
+    {"summary", &TForm1::CheckBox4},      {"include-dfm", &TForm1::CheckBox1},
+    {"db-structure", &TForm1::CheckBox5}, {"form", &TForm1::CheckBox6},
+};
+
+enum class Valued { Pdf, Printer, FormText, Table };
+
+struct ValuedOption {
+    const char* name;
+    char letter;  // 0: long form only
+    Valued what;
+};
+
+const ValuedOption ValuedOptions[] = {
+    {"pdf", 'o', Valued::Pdf},
+    {"printer", 'P', Valued::Printer},
+    {"form-text", 0, Valued::FormText},
+    {"table", 0, Valued::Table},
+};
+
+using Result = std::variant<CommandLine, std::string>;
+
+// Applies one valued option; an error message when it makes no sense.
+std::optional<std::string> Apply(CommandLine& line, Valued what, const std::string& shown,
+                                 const std::string& value) {
+    switch (what) {
+        case Valued::Pdf:
+            // An empty PDF name would fall back to the default printer.
+            if (value.empty())
+                return shown + " needs a value";
+            line.pdf = value;
+            break;
+        case Valued::Printer:
+            line.queue = value;
+            break;
+        case Valued::FormText:
+        case Valued::Table:
+            if (line.action != CommandLine::Action::Print)
+                return "only one --form-text or --table at a time";
+            line.action = what == Valued::FormText ? CommandLine::Action::FormText
+                                                   : CommandLine::Action::Table;
+            line.files.insert(line.files.begin(), value);
+            break;
+    }
+    return std::nullopt;
+}
+
+std::optional<CommandLine::Action> HelpOrVersion(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            break;
+        if (arg == "--help" || arg == "-h")
+            return CommandLine::Action::Help;
+        if (arg == "--version")
+            return CommandLine::Action::Version;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    if (const auto action = HelpOrVersion(args)) {
+        line.action = *action;
+        return line;
+    }
+    bool printOptions = false;
+    bool onlyFiles = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (onlyFiles || arg.size() < 2 || arg[0] != '-') {
+            line.files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyFiles = true;
+            continue;
+        }
+        // --name, --name=value, -x, -xvalue
+        const bool longForm = arg[1] == '-';
+        const std::size_t equals = longForm ? arg.find('=') : std::string::npos;
+        const std::string name =
+            longForm ? arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2)
+                     : arg.substr(1, 1);
+        const std::string shown = (longForm ? "--" : "-") + name;
+        std::optional<std::string> joined;
+        if (longForm && equals != std::string::npos)
+            joined = arg.substr(equals + 1);
+        else if (!longForm && arg.size() > 2)
+            joined = arg.substr(2);
+
+        std::optional<std::string> error;
+        bool known = false;
+        for (const ValuedOption& option : ValuedOptions) {
+            if (longForm ? name != option.name : name[0] != option.letter)
+                continue;
+            known = true;
+            // The value is joined to the option or is the next argument.
+            if (!joined && i + 1 < args.size())
+                joined = args[++i];
+            error = joined ? Apply(line, option.what, shown, *joined) : shown + " needs a value";
+            printOptions |= option.what == Valued::Pdf || option.what == Valued::Printer;
+        }
+        for (const Flag& flag : longForm ? std::span(Flags) : std::span<const Flag>()) {
+            const bool on = name == flag.name;
+            if (!on && name != std::string("no-") + flag.name)
+                continue;
+            known = true;
+            if (joined)
+                error = shown + " takes no value";
+            line.options.push_back({flag.box, on});
+            printOptions = true;
+        }
+        if (!known)
+            return "unknown option " + arg;
+        if (error)
+            return *error;
+    }
+
+    if (line.action == CommandLine::Action::FormText || line.action == CommandLine::Action::Table) {
+        const char* option =
+            line.action == CommandLine::Action::FormText ? "--form-text" : "--table";
+        if (line.files.size() != 1 || printOptions)
+            return std::string(option) + " takes one file and no other option";
+        return line;
+    }
+    if (line.files.empty())
+        return "no FILE to print";
+    if (!line.pdf.empty() && line.queue)
+        return "--pdf and --printer exclude each other";
+    return line;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// qor-print's command line: what to do, where to print, which options to
+// change for this run, and the files.
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "app/main_window.h"
+
+extern const char* const Usage;
+
+struct CommandLine {
+    enum class Action { Print, FormText, Table, Help, Version };
+    Action action = Action::Print;
+    std::string pdf;                                              // empty: print on a queue
+    std::optional<std::string> queue;                             // empty name: the default queue
+    std::vector<std::pair<QCheckBox * TForm1::*, bool>> options;  // in command-line order
+    std::vector<std::string> files;  // to print, or the one form or table to list
+};
+
+// The command line, or the message that says why it makes no sense. --help
+// and --version win wherever they stand (before a "--").
+std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args);
