@@ -19,13 +19,14 @@ struct Key {
     const char* key;
 };
 
-// The keys the program reads and writes, and two spelt otherwise.
+// The keys the program reads and writes, and one spelt in other letter case.
 const Key Keys[] = {
     {"setup", "DFM"}, {"setup", "box"},  {"setup", "line"},     {"setup", "summary"},
     {"setup", "DBS"}, {"setup", "FORM"}, {"Directory", "Help"}, {"SETUP", "dfm"},
 };
 
-// What the program writes: options, and a help directory in either style.
+// What the program writes: options, a help directory in either style; and an
+// empty value and one holding "=".
 const char* const Values[] = {"0", "1", "/home/user/projects", "C:\\DELPHI\\HELP\\", "", "a=b"};
 
 struct Line {
