@@ -14,7 +14,6 @@
 #include "app/window_pictures.h"
 #include "platform/application.h"
 #include "platform/printer_fonts.h"
-#include "platform/windows1252.h"
 
 TForm1* Form1 = nullptr;
 
@@ -215,7 +214,7 @@ void TForm1::CreateControls() {
 
 void TForm1::SetStatus(const std::string& text) {
     LastStatus = text;
-    Edit1->setText(DecodeWindows1252(text));
+    Edit1->setText(QString::fromStdString(text));
     if (StatusObserver)
         StatusObserver(text);
 }

@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "engine/short_text.h"
+#include "platform/file_names.h"
 #include "printers/file_printers.h"
 
 namespace {
@@ -18,17 +19,26 @@ struct FileKind {
 
 // Tested in this order; the first match is taken.
 const FileKind Dispatch[] = {
-    {"DPR", PrintProject},  {"PAS", PrintUnit},         {"INC", PrintUnit},
-    {"TXT", PrintTextFile}, {"DFM", PrintFormIfExists},
+    {"DPR", PrintProject},
+    {"PAS", PrintUnit},
+    {"INC", PrintUnit},
+    {"TXT", PrintTextFile},
+    {"DFM", PrintFormIfExists},
+    // Lazarus: a project, a unit (two letters, so the dot counts) and a text form.
+    {"LPR", PrintProject},
+    {".PP", PrintUnit},
+    {"LFM", PrintFormIfExists},
 };
 
 const char* const CantPrint = "Can't print this file...";
 
 // The command's last status text is one of the printers' error messages. The
-// missing-form message is compared whole, as it was cut, so a long path still counts.
+// missing-form message is compared whole, as it was cut, so a long path still
+// counts; cut, it can equal the title of a form that was printed, which exists.
 bool IsErrorStatus(const std::string& status) {
     return status == CantPrint || status == "Unexpected ERROR!" ||
-           status == ShortText(PrintJob.FormFileName + " file not find!");
+           (status == ShortText(PrintJob.FormFileName + " file not find!") &&
+            !FileExists(PrintJob.FormFileName));
 }
 
 // Marks the command as running and lets go of its printer however it ends. A
@@ -93,11 +103,11 @@ void TForm1::BitBtn1Click() {
     memo1.Clear();
     PrintJob.LineCount = 0;
     PrintJob.RunningPage = RunningPageStart;
-    PrintJob.FileName = ShortText(*chosen);
-    PrintJob.HeaderTitle = PrintJob.FileName;
-    PrintJob.NameLength = static_cast<int16_t>(PrintJob.FileName.size());
-    PrintJob.FileExt =
-        PrintJob.FileName.substr(PrintJob.FileName.size() >= 3 ? PrintJob.FileName.size() - 3 : 0);
+    // The file is opened and dispatched by its whole path; only what is shown is cut.
+    PrintJob.FileName = *chosen;
+    PrintJob.HeaderTitle = ShortText(*chosen);
+    PrintJob.NameLength = static_cast<int16_t>(CharacterCount(PrintJob.HeaderTitle));
+    PrintJob.FileExt = ShortText(LastCharacters(PrintJob.FileName, 3));
     LastStatus.clear();
 
     const std::string kind = UpperAscii(PrintJob.FileExt);

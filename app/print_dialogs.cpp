@@ -14,16 +14,26 @@ std::optional<std::string> RunOpenDialog1(QWidget* parent) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDirectory(QDir::current());
-    const QStringList filters{QStringLiteral("Delphi Project (*.dpr)"),
-                              QStringLiteral("Pascal (*.pas *.inc)"),
-                              QStringLiteral("Text (*.txt)"), QStringLiteral("DFM (*.dfm)")};
+    const QStringList filters = OpenDialog1Filters();
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const QFileInfo chosen(dialog.selectedFiles().first());
-    QDir::setCurrent(chosen.absolutePath());
-    return PathToName(chosen.absoluteFilePath());
+    return ChosenFile(dialog.selectedFiles().first());
+}
+
+QStringList OpenDialog1Filters() {
+    // The Lazarus kinds stand beside the old ones.
+    return {QStringLiteral("Delphi Project (*.dpr *.lpr)"),
+            QStringLiteral("Pascal (*.pas *.inc *.pp)"), QStringLiteral("Text (*.txt)"),
+            QStringLiteral("DFM (*.dfm *.lfm)")};
+}
+
+std::string ChosenFile(const QString& selected) {
+    const std::string path = PathToName(QFileInfo(selected).absoluteFilePath());
+    // A name typed in another letter case still leads to the file's own folder.
+    EnterFolderOf(path);
+    return path;
 }
 
 QString ProposedPdfName(const std::string& source) {

@@ -8,11 +8,18 @@
 
 #include "engine/printer_surface.h"
 
+#include <QStringList>
+
 class QWidget;
 
 // One file, by the four filters; a typed name need not exist. Afterwards the
 // current directory is the chosen file's folder, as the old dialog left it.
 std::optional<std::string> RunOpenDialog1(QWidget* parent);
+QStringList OpenDialog1Filters();
+// The dialog's selection as the print command takes it: the whole path, the
+// file system's own name; the current directory becomes the folder where the
+// file was found.
+std::string ChosenFile(const QString& selected);
 // The printer (or "Print to File" for a PDF) that every document of the
 // command goes to; null when cancelled. Printing to a file proposes the
 // source's name with ".pdf" in the source's folder.

@@ -27,6 +27,7 @@
 #include "platform/interrupt_cleanup.h"
 #include "platform/qt_messages.h"
 #include "platform/qt_surface.h"
+#include "platform/text_form_check.h"
 #include "printers/table_listing.h"
 
 namespace {
@@ -47,14 +48,23 @@ int FormText(const std::string& name) {
     const auto path = ResolveOldStyleName(name);
     std::ifstream in;
     if (path)
-        in.open(path->toLocal8Bit().toStdString(), std::ios::binary);
+        in.open(QFile::encodeName(*path).toStdString(), std::ios::binary);
     if (!path || !in) {
         std::cerr << "Unexpected ERROR!\n";
         return 1;
     }
     try {
-        // Straight through: the conversion bounds what it reads and what it writes.
-        ConvertFormToText(in, std::cout);
+        std::string probe(TextFormProbeSize, '\0');
+        in.read(probe.data(), static_cast<std::streamsize>(probe.size()));
+        probe.resize(static_cast<std::size_t>(in.gcount()));
+        in.clear();
+        in.seekg(0);
+        // A form saved as text already is written as it stands.
+        if (IsTextForm(probe))
+            std::cout << in.rdbuf();
+        else
+            // Straight through: the conversion bounds what it reads and what it writes.
+            ConvertFormToText(in, std::cout);
         if (!std::cout.flush())
             throw StreamError("Cannot write the form's text");
     } catch (const StreamError&) {
@@ -85,7 +95,7 @@ int TableText(const std::string& name) {
 // A PDF of an earlier run may be replaced; any other file (a source named by
 // mistake) is refused before anything is written over it.
 std::optional<std::string> CheckPdfTarget(const std::string& name) {
-    QFile file(QString::fromLocal8Bit(name.c_str()));
+    QFile file(QFile::decodeName(name.c_str()));
     if (!QFileInfo(file).isFile() || file.size() == 0 || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     if (file.read(5) == "%PDF-")
@@ -108,12 +118,12 @@ int Print(int argc, char** argv, CommandLine& request) {
     // Every name is taken before the current directory moves to a file's folder.
     std::vector<QFileInfo> chosen;
     for (const std::string& file : request.files)
-        chosen.emplace_back(QString::fromLocal8Bit(file.c_str()));
+        chosen.emplace_back(QFile::decodeName(file.c_str()));
     for (QFileInfo& file : chosen)
         file.makeAbsolute();
     if (!request.pdf.empty())
         request.pdf =
-            QFileInfo(QString::fromLocal8Bit(request.pdf.c_str())).absoluteFilePath().toStdString();
+            PathToName(QFileInfo(QFile::decodeName(request.pdf.c_str())).absoluteFilePath());
 
     // Qt's own messages stay out of the report; an interrupted run leaves no
     // half-written PDF; an error starts on a line of its own.
@@ -165,8 +175,9 @@ int Print(int argc, char** argv, CommandLine& request) {
     int worst = 0;
     for (const QFileInfo& file : chosen) {
         form.OpenDialog1Execute = [&file]() -> std::optional<std::string> {
-            QDir::setCurrent(file.absolutePath());  // as the open dialog leaves it
-            return PathToName(file.absoluteFilePath());
+            const std::string path = PathToName(file.absoluteFilePath());
+            EnterFolderOf(path);  // as the open dialog leaves it
+            return path;
         };
         form.PrintDialog1Execute = [&destination]() -> std::unique_ptr<PrinterSurface> {
             return std::make_unique<ProgressSurface>(*destination, std::cerr);

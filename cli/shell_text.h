@@ -1,17 +1,19 @@
 #pragma once
-// The program's texts are Windows-1252 bytes, the shell's are in the local
-// encoding: qor-print converts file names coming in and texts going out.
+// The program's texts are UTF-8, the shell's are in the local encoding:
+// qor-print converts file names coming in and texts going out.
 #include <string>
 
+#include <QFile>
 #include <QString>
 
 #include "platform/file_names.h"
-#include "platform/windows1252.h"
 
+// A name on the command line is the file system's own: decoded as the file
+// system decodes names, so it comes back to the same file.
 inline std::string FromShell(const std::string& argument) {
-    return PathToName(QString::fromLocal8Bit(argument.c_str()));
+    return PathToName(QFile::decodeName(argument.c_str()));
 }
 
 inline std::string ForShell(const std::string& text) {
-    return DecodeWindows1252(text).toLocal8Bit().toStdString();
+    return QString::fromStdString(text).toLocal8Bit().toStdString();
 }

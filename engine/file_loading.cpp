@@ -9,6 +9,8 @@
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/file_names.h"
+#include "platform/source_encoding.h"
+#include "platform/windows1252.h"
 
 namespace {
 
@@ -46,10 +48,12 @@ void StartBufferCounters(TForm1& form) {
     form.Label6->setText(QString::number(PrintJob.LineCount));
 }
 
-void LoadSourceFile(TForm1& form) {
+void LoadSourceFile(TForm1& form, SourceKind kind) {
     form.SetStatus(PrintJob.HeaderTitle);
     form.memo1.Clear();
-    form.memo1.LoadFromBytes(ReadSourceBytes(PrintJob.FileName));
+    const std::string bytes = ReadSourceBytes(PrintJob.FileName);
+    form.memo1.LoadFromBytes(kind == SourceKind::ConvertedForm ? Windows1252ToUtf8(bytes)
+                                                               : DecodeSourceText(bytes));
     PrintJob.FileDate = DateTimeText(FileAge(PrintJob.FileName));
     StartBufferCounters(form);
     // Lets the status line and the labels repaint before printing starts.

@@ -1,8 +1,12 @@
 #pragma once
 class TForm1;
 
+// What is loaded: a source as written (UTF-8 or Windows-1252, told by its
+// bytes), or the text of a converted binary form, always Windows-1252.
+enum class SourceKind { AsWritten, ConvertedForm };
+
 // Reads FileName into the line buffer and starts the per-file counters.
-void LoadSourceFile(TForm1& form);
+void LoadSourceFile(TForm1& form, SourceKind kind = SourceKind::AsWritten);
 // The per-file counters from the buffer's lines: LineCount, TotalPages, PageNo
 // and LineOnPage 1, no procedure heading or implementation part yet, and the
 // counts shown in the progress panel.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/main_window.h"
 #include "engine/print_job.h"
@@ -50,24 +51,50 @@ const std::string& CurrentLine(const TForm1& form) {
     return form.memo1.Line(PrintJob.LineIndex);
 }
 
-// Character at a one-based position, or 0 outside the line.
-char CharAt(const std::string& line, int position) {
-    if (position < 1 || position > static_cast<int>(line.size()))
-        return '\0';
-    return line[static_cast<std::size_t>(position - 1)];
-}
+// A line's characters by one-based position: the text is UTF-8, so one
+// character may take several bytes.
+class LineCharacters {
+  public:
+    explicit LineCharacters(const std::string& line) : line_(line) {
+        for (std::size_t at = 0; at < line.size(); at += CharacterBytes(line, at))
+            starts_.push_back(at);
+        starts_.push_back(line.size());
+    }
+    int Count() const { return static_cast<int>(starts_.size()) - 1; }
+    std::string_view At(int position) const {
+        if (position < 1 || position > Count())
+            return {};
+        const auto start = starts_[static_cast<std::size_t>(position - 1)];
+        return std::string_view(line_).substr(start,
+                                              starts_[static_cast<std::size_t>(position)] - start);
+    }
+    // The character's first byte, or 0 outside the line: enough for the
+    // renderer's tests, which look only at characters below 128.
+    char Lead(int position) const {
+        const std::string_view c = At(position);
+        return c.empty() ? '\0' : c.front();
+    }
+    std::size_t Offset(int position) const {
+        return starts_[static_cast<std::size_t>(position - 1)];
+    }
+    const std::string& Text() const { return line_; }
+
+  private:
+    const std::string& line_;
+    std::vector<std::size_t> starts_;
+};
 
 void SetTextStyle(int16_t value) {
     PrintJob.TextStyle = value;
 }
 
-void ScanCharacter(TForm1& form, const std::string& line) {
+void ScanCharacter(TForm1& form, const LineCharacters& chars) {
     const int at = PrintJob.CharIndex;
-    const char c = CharAt(line, at);
+    const char c = chars.Lead(at);
 
     // The opener test looks only at the neighbours, not at the string or comment state.
-    const bool opener = c == '{' || (c == '(' && CharAt(line, at + 1) == '*');
-    if (opener && CharAt(line, at - 1) != Quote) {
+    const bool opener = c == '{' || (c == '(' && chars.Lead(at + 1) == '*');
+    if (opener && chars.Lead(at - 1) != Quote) {
         SetTextStyle(InComment);
         PrintJob.WordStart = false;
     }
@@ -76,8 +103,11 @@ void ScanCharacter(TForm1& form, const std::string& line) {
         SetTextStyle(Normal);
     }
     if (PrintJob.WordStart && !PrintJob.InString && IsWordChar(c)) {
-        const auto start = static_cast<std::size_t>(at - 1);
-        const auto stop = std::find_if_not(line.begin() + (at - 1), line.end(), IsWordChar);
+        // Word characters are single bytes, so the run ends at the first other byte.
+        const std::string& line = chars.Text();
+        const std::size_t start = chars.Offset(at);
+        const auto stop = std::find_if_not(line.begin() + static_cast<std::ptrdiff_t>(start),
+                                           line.end(), IsWordChar);
         const auto length = static_cast<std::size_t>(stop - line.begin()) - start;
         PrintJob.Token = ShortText(std::string_view(line).substr(start, length));
         ClassifyWord(form);
@@ -90,7 +120,7 @@ void ScanCharacter(TForm1& form, const std::string& line) {
         PrintJob.WordStart = true;
     }
     // Closes whatever is open, or nothing: the opener is not remembered.
-    if (c == '}' || (c == ')' && CharAt(line, at - 1) == '*')) {
+    if (c == '}' || (c == ')' && chars.Lead(at - 1) == '*')) {
         SetTextStyle(AfterComment);
         PrintJob.WordStart = true;
     }
@@ -103,23 +133,22 @@ void PrintSourceLine(TForm1& form) {
     PrintJob.IsKeyword = false;
     // A copy: the line must not change under the renderer while it draws.
     const std::string line = CurrentLine(form);
+    const LineCharacters chars(line);
     PrinterSurface& surface = *form.Printer;
-    const int length = static_cast<int>(line.size());
+    const int length = chars.Count();
     for (int at = 1; at <= length; ++at) {
         PrintJob.CharIndex = static_cast<int16_t>(at);
-        ScanCharacter(form, line);
-        PrintStyledChar(form);
-        PrintJob.CurX = static_cast<int16_t>(PrintJob.CurX +
-                                             surface.TextWidth(std::string(1, CharAt(line, at))));
+        ScanCharacter(form, chars);
+        const std::string c(chars.At(at));
+        PrintStyledChar(form, c);
+        PrintJob.CurX = static_cast<int16_t>(PrintJob.CurX + surface.TextWidth(c));
     }
     if (!form.CanvasMode())
         PrintJob.Prn.WriteLn();
 }
 
-void PrintStyledChar(TForm1& form) {
+void PrintStyledChar(TForm1& form, const std::string& c) {
     PrinterSurface& surface = *form.Printer;
-    const std::string& line = CurrentLine(form);
-    const char c = CharAt(line, PrintJob.CharIndex);
 
     switch (PrintJob.TextStyle) {
         case InComment:
@@ -136,11 +165,12 @@ void PrintStyledChar(TForm1& form) {
     }
     if (form.CanvasMode()) {
         if (PrintJob.ProcHeading) {
-            surface.Rectangle(BoxLeft, PrintJob.CurY - BoxAbove, BoxLeft + surface.TextWidth(line),
+            surface.Rectangle(BoxLeft, PrintJob.CurY - BoxAbove,
+                              BoxLeft + surface.TextWidth(CurrentLine(form)),
                               PrintJob.CurY + BoxBelow);
             PrintJob.ProcHeading = false;
         }
-        surface.TextOut(TextLeft + PrintJob.CurX, PrintJob.CurY, std::string(1, c));
+        surface.TextOut(TextLeft + PrintJob.CurX, PrintJob.CurY, c);
     } else {
         // The heading stays marked, so the rest of the line is underlined too.
         if (PrintJob.ProcHeading)

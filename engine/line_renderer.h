@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 
 class TForm1;
 
@@ -8,8 +9,8 @@ extern const std::array<const char*, 64> Keywords;
 
 // Prints line LineIndex of the line buffer, styled; does not move CurY.
 void PrintSourceLine(TForm1& form);
-// Steps of PrintSourceLine: one character, and the word just scanned.
-void PrintStyledChar(TForm1& form);
+// Steps of PrintSourceLine: one character (its UTF-8 bytes), and the word just scanned.
+void PrintStyledChar(TForm1& form, const std::string& c);
 void ClassifyWord(TForm1& form);
 // Prints LineIndex + 1 in front of the line.
 void PrintLineNumber(TForm1& form);

@@ -35,6 +35,11 @@ std::string HeaderText() {
            PrintJob.FileDate + "] [running page #" + std::to_string(PrintJob.RunningPage) + "]";
 }
 
+// The header shows names of every script in capitals, not only a to z.
+std::string UpperAnyScript(const std::string& text) {
+    return ShortText(QString::fromStdString(text).toUpper().toStdString());
+}
+
 }  // namespace
 
 void PrintPageHeader(TForm1& form) {
@@ -44,7 +49,7 @@ void PrintPageHeader(TForm1& form) {
     surface.SetFontName("Times New Roman");
     surface.SetFontStyle(StyleItalic);
     surface.SetFontSize(8);
-    PrintJob.HeaderLine = UpperAscii(ShortText(HeaderText()));
+    PrintJob.HeaderLine = UpperAnyScript(ShortText(HeaderText()));
     surface.TextOut(HeaderLeft(surface.TextWidth(PrintJob.HeaderLine)), HeaderTop,
                     PrintJob.HeaderLine);
     PrintJob.FooterLine = ShortText("[QOR 16bit Version 2.0] [" + now + "]");

@@ -15,7 +15,7 @@ class ProfileFile;
 // 255 characters; an empty text after a final line break is not a line.
 class LineBuffer {
   public:
-    // Replaces the content by the bytes of a file, split at CR LF, CR or LF.
+    // Replaces the content by a file's text (UTF-8), split at CR LF, CR or LF.
     void LoadFromBytes(const std::string& bytes);
     void Append(const std::string& text);
     void Replace(int index, const std::string& text);

@@ -22,7 +22,7 @@ class PrinterSurface {
     void SetFontSize(int size) { font_.size = size; }
     void SetFontStyle(int style) { font_.style = style; }
 
-    // Text is bytes of Windows-1252; (x, y) is the top left of the text.
+    // Text is UTF-8; (x, y) is the top left of the text.
     virtual void TextOut(int x, int y, const std::string& text) = 0;
     virtual int TextWidth(const std::string& text) = 0;
     virtual int TextHeight(const std::string& text) = 0;

@@ -1,6 +1,9 @@
 #include "engine/text_channel.h"
 
+#include <vector>
+
 #include "engine/printer_surface.h"
+#include "engine/short_text.h"
 #include "platform/errors.h"
 
 namespace {
@@ -56,7 +59,7 @@ void TextChannel::Write(const std::string& text) {
 }
 
 void TextChannel::WriteRightAligned(const std::string& text, int width) {
-    const auto length = static_cast<int>(text.size());
+    const auto length = static_cast<int>(CharacterCount(text));
     Write(length < width ? std::string(static_cast<std::size_t>(width - length), ' ') + text
                          : text);
 }
@@ -86,19 +89,24 @@ std::size_t TextChannel::FittingLength(const std::string& piece) const {
     const int room = surface_->PageWidth() - x_;
     if (surface_->TextWidth(piece) <= room)
         return piece.size();
-    // Widths only grow with the length, so the longest prefix that still ends
-    // before the page width is found by halving.
+    // Widths only grow with the length, so the longest run of whole
+    // characters that still ends before the page width is found by halving.
+    std::vector<std::size_t> ends;
+    for (std::size_t at = 0; at < piece.size();) {
+        at += CharacterBytes(piece, at);
+        ends.push_back(at);
+    }
     std::size_t low = 0;
-    std::size_t high = piece.size() - 1;
+    std::size_t high = ends.size() - 1;
     while (low < high) {
         const std::size_t mid = (low + high + 1) / 2;
-        if (surface_->TextWidth(piece.substr(0, mid)) <= room) {
+        if (surface_->TextWidth(piece.substr(0, ends[mid - 1])) <= room) {
             low = mid;
         } else {
             high = mid - 1;
         }
     }
-    return low;
+    return low == 0 ? 0 : ends[low - 1];
 }
 
 void TextChannel::DrawPiece(const std::string& piece) {
@@ -107,7 +115,7 @@ void TextChannel::DrawPiece(const std::string& piece) {
         std::size_t length = FittingLength(rest);
         // A character wider than the whole page still goes out, alone on its line.
         if (length == 0 && x_ == 0)
-            length = 1;
+            length = CharacterBytes(rest, 0);
         if (length > 0) {
             const std::string part = rest.substr(0, length);
             surface_->TextOut(x_, y_, part);

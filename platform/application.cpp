@@ -8,14 +8,13 @@
 
 #include "platform/errors.h"
 #include "platform/file_names.h"
-#include "platform/windows1252.h"
 
 ApplicationFacade Application;
 
 namespace {
 
 QString BoxTitle(const std::string& title) {
-    return title.empty() ? QCoreApplication::applicationName() : DecodeWindows1252(title);
+    return title.empty() ? QCoreApplication::applicationName() : QString::fromStdString(title);
 }
 
 }  // namespace
@@ -52,7 +51,7 @@ void ApplicationFacade::ShowError(const std::string& message, const std::string&
             ErrorDetail(detail);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, BoxTitle(Title), DecodeWindows1252(message),
+    QMessageBox box(QMessageBox::Critical, BoxTitle(Title), QString::fromStdString(message),
                     QMessageBox::Ok, QApplication::activeWindow());
     // Paths and queue names are the system's own text.
     box.setInformativeText(QString::fromStdString(detail));
@@ -64,5 +63,6 @@ void ApplicationFacade::ShowMessage(const std::string& message) {
         MessageBox(message);
         return;
     }
-    QMessageBox::warning(QApplication::activeWindow(), BoxTitle(Title), DecodeWindows1252(message));
+    QMessageBox::warning(QApplication::activeWindow(), BoxTitle(Title),
+                         QString::fromStdString(message));
 }

@@ -12,7 +12,6 @@
 #include "platform/printer_fonts.h"
 #include "platform/qt_messages.h"
 #include "platform/qt_surface.h"
-#include "platform/windows1252.h"
 
 namespace {
 
@@ -64,8 +63,7 @@ class CupsQueueSurface : public QtPrinterSurface {
         SetPage(QueuePage(queue, paper_));
         job_ = std::make_unique<CupsQueueJob>(queue.name);
         // The scheduler takes names in UTF-8.
-        job_->Start(DecodeWindows1252(title).toStdString(),
-                    queue.media ? queue.media->name : std::string());
+        job_->Start(title, queue.media ? queue.media->name : std::string());
         StartPainting(*job_, title);
         printing_ = true;
     }

@@ -1,19 +1,16 @@
 #include "platform/file_names.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 
-#include "platform/windows1252.h"
-
 QString NameToPath(const std::string& name) {
-    return DecodeWindows1252(name);
+    return QString::fromStdString(name);
 }
 
 std::string PathToName(const QString& path) {
-    return EncodeWindows1252(path);
+    return path.toStdString();
 }
 
 namespace {
@@ -79,17 +76,18 @@ QDateTime FileAge(const std::string& name) {
     return QFileInfo(*path).lastModified();
 }
 
-bool DeleteFileNamed(const std::string& name) {
-    const auto path = ResolveOldStyleName(name);
-    return path && QFile::remove(*path);
-}
-
 std::string ReplaceExtension(const std::string& name, const std::string& extension) {
     const auto nameStart = name.find_last_of("\\/:");
     const auto dot = name.rfind('.');
     const bool hasExtension =
         dot != std::string::npos && (nameStart == std::string::npos || dot > nameStart);
     return (hasExtension ? name.substr(0, dot) : name) + extension;
+}
+
+bool EnterFolderOf(const std::string& name) {
+    const auto found = ResolveOldStyleName(name);
+    const QFileInfo file(found ? *found : NameToPath(name));
+    return QDir::setCurrent(file.absolutePath());
 }
 
 std::string CurrentDirectory() {

@@ -14,7 +14,6 @@ std::optional<QString> ResolveOldStyleName(const std::string& name);
 bool FileExists(const std::string& name);
 // Last change of the file; invalid when it does not exist.
 QDateTime FileAge(const std::string& name);
-bool DeleteFileNamed(const std::string& name);
 // The current directory, as the program shows and stores it.
 std::string CurrentDirectory();
 // The name with its extension (from the last period of the file name part on)
@@ -22,6 +21,10 @@ std::string CurrentDirectory();
 std::string ReplaceExtension(const std::string& name, const std::string& extension);
 // A file's last-change date and time as the page header shows it.
 std::string DateTimeText(const QDateTime& when);
-// A file name of the program's 8-bit text for the file system, and back.
+// The current directory becomes the folder where the file was found, whatever
+// the letter case the name was typed in; false when there is no such folder.
+bool EnterFolderOf(const std::string& name);
+// A file name of the program's text (UTF-8, the file system's own) for the
+// file system, and back.
 QString NameToPath(const std::string& name);
 std::string PathToName(const QString& path);

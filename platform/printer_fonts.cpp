@@ -2,8 +2,6 @@
 
 #include <QPrinter>
 
-#include "platform/windows1252.h"
-
 namespace {
 
 void PinSubstitutions() {
@@ -21,7 +19,7 @@ void PinSubstitutions() {
 
 QFont PrinterFont(const SurfaceFont& font) {
     PinSubstitutions();
-    QFont qfont(DecodeWindows1252(font.name));
+    QFont qfont(QString::fromStdString(font.name));
     qfont.setPointSize(font.size > 0 ? font.size : 1);
     qfont.setBold((font.style & StyleBold) != 0);
     qfont.setItalic((font.style & StyleItalic) != 0);

@@ -12,18 +12,28 @@
 #include "platform/print_error_codes.h"
 #include "platform/printer_fonts.h"
 #include "platform/qt_messages.h"
-#include "platform/windows1252.h"
 
 namespace {
 
-// Control characters have no glyph of their own, and a run would underline
-// the glyphs' natural advances rather than the places they were given:
-// drawText decides how these look.
-bool NeedsDrawText(const SurfaceFont& font, const QString& text) {
+// Control characters have no glyph of their own, letters of scripts the font
+// lacks come from another installed font, and a run would underline the
+// glyphs' natural advances rather than the places they were given: drawText
+// decides how these look.
+bool NeedsDrawText(const SurfaceFont& font, const QRawFont& raw, const QString& text) {
     if ((font.style & StyleUnderline) != 0)
         return true;
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    const QList<uint> codes = text.toUcs4();
+    return std::any_of(codes.begin(), codes.end(), [&raw](uint c) {
+        return c < 0x20 || c == 0x7F || (c >= 0x80 && !raw.supportsCharacter(c));
+    });
+}
+
+// A tab is one character of the font, drawn and measured as a space: Qt
+// would otherwise move it to a tab stop far to the right.
+QString SurfaceText(const std::string& text) {
+    QString decoded = QString::fromStdString(text);
+    decoded.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return decoded;
 }
 
 }  // namespace
@@ -51,9 +61,9 @@ void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
     RequirePrinting();
     if (text.empty())
         return;
-    const QString decoded = DecodeWindows1252(text);
+    const QString decoded = SurfaceText(text);
     const FontCache::Entry& font = Current();
-    if (!glyphRuns_ || NeedsDrawText(font_, decoded)) {
+    if (!glyphRuns_ || NeedsDrawText(font_, font.raw, decoded)) {
         FlushText();
         painter_.setFont(font.font);
         // QPainter draws at the baseline; the surface's position is the top left.
@@ -66,7 +76,7 @@ void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
 }
 
 int QtPrinterSurface::TextWidth(const std::string& text) {
-    return Current().metrics.horizontalAdvance(DecodeWindows1252(text));
+    return Current().metrics.horizontalAdvance(SurfaceText(text));
 }
 
 int QtPrinterSurface::TextHeight(const std::string&) {
@@ -149,7 +159,7 @@ void QtPrinterSurface::StartPainting(CheckedOutput& output, const std::string& t
     writer_ = std::make_unique<QPdfWriter>(&output);
     writer_->setResolution(DeviceUnitsPerInch);
     writer_->setPageLayout(QPageLayout(page_.paper, QPageLayout::Portrait, QMarginsF()));
-    writer_->setTitle(DecodeWindows1252(title));
+    writer_->setTitle(QString::fromStdString(title));
     // The PDF names the program that made it.
     writer_->setCreator(QCoreApplication::applicationName() + u' ' +
                         QCoreApplication::applicationVersion());

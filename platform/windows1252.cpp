@@ -1,46 +1,37 @@
 #include "platform/windows1252.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
-// 0x80..0x9F of Windows-1252; 0 where the code page leaves a hole.
+// 0x80..0x9F of Windows-1252; the holes of the code page map to themselves.
 constexpr std::array<char16_t, 32> High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char16_t CodeOf(unsigned char b) {
+    return b >= 0x80 && b <= 0x9F ? High[b - 0x80] : b;
+}
 
 }  // namespace
 
-QString DecodeWindows1252(const std::string& bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
+std::string Windows1252ToUtf8(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
     for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        char16_t u = b;
-        if (b >= 0x80 && b <= 0x9F && High[b - 0x80] != 0)
-            u = High[b - 0x80];
-        text.append(QChar(u));
+        const std::uint32_t code = CodeOf(static_cast<unsigned char>(c));
+        if (code < 0x80) {
+            text += static_cast<char>(code);
+        } else if (code < 0x800) {
+            text += static_cast<char>(0xC0 | (code >> 6));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            text += static_cast<char>(0xE0 | (code >> 12));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
     }
     return text;
-}
-
-std::string EncodeWindows1252(const QString& text) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes.push_back(static_cast<char>(u));
-            continue;
-        }
-        char out = '?';
-        for (std::size_t i = 0; i < High.size(); ++i)
-            if (High[i] == u && u != 0)
-                out = static_cast<char>(0x80 + i);
-        if (u >= 0x80 && u <= 0x9F)
-            out = static_cast<char>(u);  // holes map to themselves
-        bytes.push_back(out);
-    }
-    return bytes;
 }

@@ -1,9 +1,7 @@
 #pragma once
-// Files are bytes, one byte one character, in Windows-1252.
+// Windows-1252, the text of old files: one byte one character, 0x80..0x9F
+// by the code page's table (its holes stay as they are), the rest as Latin-1.
 #include <string>
+#include <string_view>
 
-#include <QString>
-
-QString DecodeWindows1252(const std::string& bytes);
-// Characters outside Windows-1252 become "?".
-std::string EncodeWindows1252(const QString& text);
+std::string Windows1252ToUtf8(std::string_view bytes);

@@ -177,13 +177,14 @@ class LayoutReader {
     bool done_ = false;
 };
 
+// Texts are UTF-8; a code up to 255 is a character of the form's own code page.
 void AppendCode(std::string& text, unsigned long code) {
     if (code <= 0xFF) {
-        text += static_cast<char>(code);
+        text += Windows1252ToUtf8(std::string(1, static_cast<char>(code)));
         return;
     }
     const char32_t wide = code <= 0x10FFFF ? static_cast<char32_t>(code) : U'?';
-    text += EncodeWindows1252(QString::fromUcs4(&wide, 1));
+    text += QString::fromUcs4(&wide, 1).toStdString();
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// PrintFormIfExists and PrintForm: a binary form converted to its text form,
-// printed without its image data, then the tables it names.
+// PrintFormIfExists and PrintForm: a form in its text form (a binary form
+// converted, a form saved as text as it stands), printed without its image
+// data, then the tables it names.
 #include <fstream>
 
 #include <QCheckBox>
-#include <QFileInfo>
+#include <QDir>
+#include <QFile>
 #include <QProgressBar>
+#include <QTemporaryFile>
 
 #include "app/main_window.h"
 #include "engine/buffer_printer.h"
@@ -15,6 +18,7 @@
 #include "platform/file_names.h"
 #include "platform/form_conversion.h"
 #include "platform/tables.h"
+#include "platform/text_form_check.h"
 #include "printers/file_printers.h"
 #include "printers/form_picture.h"
 #include "printers/line_tests.h"
@@ -31,25 +35,20 @@ struct ConversionStreams {
     }
 };
 
-void ConvertForm() {
+// Converts the binary form into the temporary file, which is open and empty.
+void ConvertForm(const QTemporaryFile& temporary) {
     ConversionStreams release;
     try {
         const auto formPath = ResolveOldStyleName(PrintJob.FormFileName);
         if (!formPath)
             throw StreamError("Cannot open " + PrintJob.FormFileName);
-        PrintJob.InStream = std::make_unique<std::ifstream>(formPath->toLocal8Bit().toStdString(),
-                                                            std::ios::binary);
+        PrintJob.InStream = std::make_unique<std::ifstream>(
+            QFile::encodeName(*formPath).toStdString(), std::ios::binary);
         if (!*PrintJob.InStream)
             throw StreamError("Cannot open " + PrintJob.FormFileName);
-        const QString tempPath = NameToPath(PrintJob.TempFileName);
-        // Only a file is replaced: opening a pipe of that name would wait for a
-        // reader, a device would swallow the text, and a link would lead it onto
-        // whatever file the link names.
-        if (const QFileInfo existing(tempPath);
-            existing.isSymLink() || (existing.exists() && !existing.isFile()))
-            throw StreamError("Cannot create " + PrintJob.TempFileName);
-        PrintJob.OutStream = std::make_unique<std::ofstream>(tempPath.toLocal8Bit().toStdString(),
-                                                             std::ios::binary | std::ios::trunc);
+        PrintJob.OutStream =
+            std::make_unique<std::ofstream>(QFile::encodeName(temporary.fileName()).toStdString(),
+                                            std::ios::binary | std::ios::trunc);
         if (!*PrintJob.OutStream)
             throw StreamError("Cannot create " + PrintJob.TempFileName);
         // A text the load would refuse is not converted further than that.
@@ -63,11 +62,21 @@ void ConvertForm() {
     }
 }
 
+// A form saved as text is printed as it stands; a file that cannot be read
+// is left to the conversion, which reports it.
+bool IsSavedAsText(const std::string& name) {
+    const auto path = ResolveOldStyleName(name);
+    QFile file(path ? *path : QString());
+    if (!path || !file.open(QIODevice::ReadOnly))
+        return false;
+    return IsTextForm(file.read(TextFormProbeSize).toStdString());
+}
+
 // The rest of a line after its first quote; without a quote, the line less its last character.
 std::string RememberedName(const std::string& line) {
     const auto quote = line.find('\'');
     if (quote == std::string::npos)
-        return line.substr(0, line.empty() ? 0 : line.size() - 1);
+        return std::string(FirstCharacters(line, line.empty() ? 0 : CharacterCount(line) - 1));
     return line.substr(quote + 1);
 }
 
@@ -83,7 +92,7 @@ struct RememberedNames {
 };
 
 void CollectTableName(TForm1& form, const std::string& L, RememberedNames& names) {
-    PrintJob.NameLength = static_cast<int16_t>(L.size());
+    PrintJob.NameLength = static_cast<int16_t>(CharacterCount(L));
     const std::string U = UpperAscii(L);
     if (Contains(U, "DATABASENAME"))
         names.database = RememberedName(L);
@@ -136,7 +145,7 @@ void PrintTables(TForm1& form) {
 
 void PrintFormIfExists(TForm1& form) {
     PrintJob.FormFileName = PrintJob.FileName;
-    PrintJob.HeaderTitle = PrintJob.FileName;
+    PrintJob.HeaderTitle = ShortText(PrintJob.FileName);
     if (FileExists(PrintJob.FormFileName)) {
         PrintForm(form);
         return;
@@ -145,20 +154,29 @@ void PrintFormIfExists(TForm1& form) {
 }
 
 void PrintForm(TForm1& form) {
-    // The temporary file goes beside the form file on disk, whatever the case of its name.
-    const auto formPath = ResolveOldStyleName(PrintJob.FormFileName);
-    const std::string onDisk = formPath ? PathToName(*formPath) : PrintJob.FileName;
-    PrintJob.TempFileName = ShortText(ReplaceExtension(onDisk, ".$$$"));
-    PrintJob.HeaderTitle = PrintJob.FileName;
+    PrintJob.HeaderTitle = ShortText(PrintJob.FileName);
+    // The converted text goes to a private file in the user's temporary folder:
+    // a form in a read-only folder still prints, runs that print one form at
+    // once never share a file, and the file goes whatever happens.
+    QTemporaryFile temporary(QDir(QDir::tempPath()).filePath(QStringLiteral("qor16-XXXXXX.$$$")));
+    const bool savedAsText = IsSavedAsText(PrintJob.FormFileName);
+    PrintJob.TempFileName.clear();
     PrintJob.ConvertOk = true;
-    ConvertForm();
+    if (!savedAsText) {
+        if (temporary.open()) {
+            PrintJob.TempFileName = PathToName(temporary.fileName());
+            ConvertForm(temporary);
+        } else {
+            PrintJob.ConvertOk = false;
+        }
+    }
     if (!PrintJob.ConvertOk) {
         form.SetStatus("Unexpected ERROR!");
         return;
     }
 
-    PrintJob.FileName = PrintJob.TempFileName;
-    LoadSourceFile(form);
+    PrintJob.FileName = savedAsText ? PrintJob.FormFileName : PrintJob.TempFileName;
+    LoadSourceFile(form, savedAsText ? SourceKind::AsWritten : SourceKind::ConvertedForm);
     OpenPrinterChannel(form);
     PrintPageHeader(form);
     PrintJob.InString = false;
@@ -171,7 +189,8 @@ void PrintForm(TForm1& form) {
 
     form.Gauge1->setValue(100);
     ClosePrinterChannel(form);
-    DeleteFileNamed(PrintJob.TempFileName);
+    if (!savedAsText)
+        temporary.remove();
     if (form.CheckBox6->isChecked())
         PrintFormPicture(form);
 

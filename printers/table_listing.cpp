@@ -2,7 +2,9 @@
 
 #include "engine/short_text.h"
 #include "platform/tables.h"
+#include "platform/windows1252.h"
 
+// A table's field names are Windows-1252, as its program wrote them.
 std::vector<std::string> TableListing(const std::string& path, const std::string& title) {
     const std::vector<TableField> fields = ReadTableFields(path);
     std::vector<std::string> lines{ShortText(title), " ", "[ Type -- Size -- Name ]"};
@@ -11,7 +13,7 @@ std::vector<std::string> TableListing(const std::string& path, const std::string
         const int code = field.DataType >= 0 && field.DataType <= 16 ? field.DataType : 0;
         lines.push_back(ShortText(std::to_string(number++) + " -- " + FieldTypeNames[code] +
                                   " -- " + std::to_string(field.DisplayWidth) + " -- " +
-                                  field.DisplayLabel));
+                                  Windows1252ToUtf8(field.DisplayLabel)));
     }
     return lines;
 }

@@ -7,6 +7,7 @@
 #include "engine/file_loading.h"
 #include "engine/line_renderer.h"
 #include "engine/page_frame.h"
+#include "engine/short_text.h"
 #include "printers/file_printers.h"
 
 namespace {
@@ -32,10 +33,11 @@ void PrintTextLine(TForm1& form) {
 
     std::string line = form.memo1.Line(PrintJob.LineIndex);
     std::string continuation;
-    const bool wrapped = line.size() > WrapLength;
+    // Characters are counted, not bytes: a UTF-8 line wraps where it would on paper.
+    const bool wrapped = CharacterCount(line) > WrapLength;
     if (wrapped) {
-        continuation = line.substr(WrapLength);
-        line.resize(WrapLength);
+        line.resize(FirstCharacters(line, WrapLength).size());
+        continuation = form.memo1.Line(PrintJob.LineIndex).substr(line.size());
         form.memo1.Replace(PrintJob.LineIndex, line);
     }
 

@@ -38,8 +38,13 @@ void PrintUnitSummary(TForm1& form) {
 }
 
 void PrintUnitForm(TForm1& form) {
-    // The form file is always named with ".DFM" in capitals, whatever the unit's extension.
-    PrintJob.FileName = ShortText(ReplaceExtension(PrintJob.FileName, ".DFM"));
-    PrintJob.HeaderTitle = PrintJob.FileName;
+    // The form file is named with ".DFM" in capitals, whatever the unit's
+    // extension; a unit without one may have a Lazarus form instead.
+    const std::string unit = PrintJob.FileName;
+    PrintJob.FileName = ReplaceExtension(unit, ".DFM");
+    if (const std::string lazarus = ReplaceExtension(unit, ".lfm");
+        !FileExists(PrintJob.FileName) && FileExists(lazarus))
+        PrintJob.FileName = lazarus;
+    PrintJob.HeaderTitle = ShortText(PrintJob.FileName);
     PrintFormIfExists(form);
 }

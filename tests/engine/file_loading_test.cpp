@@ -58,6 +58,55 @@ TEST_F(LoadSourceFileTest, LoadsUpTo32758BytesAndRefusesOneMore) {
     EXPECT_EQ(f.form.Edit1->text(), "toolarge.pas");
 }
 
+TEST_F(LoadSourceFileTest, ReadsUtf8AndWindows1252SourcesAsTheirCharacters) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"UTF-8 with the mark", "\xEF\xBB\xBF{ caf\xC3\xA9 }\r\nend.\r\n", {"{ café }", "end."}},
+        {"UTF-8 without the mark", "x := '\xD0\x94';\nend.", {"x := 'Д';", "end."}},
+        {"Windows-1252", "{ caf\xE9 \x80 }\r\n", {"{ café € }"}},
+        {"invalid UTF-8 stays Windows-1252", "\xC3\xA9 \xE9\r\n", {"Ã© é"}},
+        {"the mark alone", "\xEF\xBB\xBF", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("unit.pas", c.bytes);
+        EXPECT_EQ(LoadError(), "");
+        std::vector<std::string> lines;
+        for (int i = 0; i < f.form.memo1.Count(); ++i)
+            lines.push_back(f.form.memo1.Line(i));
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(PrintJob.LineCount, static_cast<int>(c.lines.size()));
+    }
+}
+
+TEST_F(LoadSourceFileTest, TheLimitIsOnBytesAndTheCutOnCharacters) {
+    // 300 two-byte characters: 300 characters read back as 255.
+    std::string line;
+    for (int i = 0; i < 300; ++i)
+        line += "é";
+    Write("wide.pas", line + "\r\n");
+    EXPECT_EQ(LoadError(), "");
+    EXPECT_EQ(f.form.memo1.Line(0), line.substr(0, 2 * 255));
+
+    // Under 32,758 characters but over 32,758 bytes: refused.
+    std::string big;
+    while (big.size() <= static_cast<std::size_t>(MaxSourceFileSize))
+        big += "é";
+    Write("big.pas", big);
+    EXPECT_EQ(LoadError(), "Text greater than 32K");
+}
+
+TEST_F(LoadSourceFileTest, AConvertedFormIsAlwaysWindows1252) {
+    // Valid UTF-8 by chance, but the conversion writes the form's own bytes.
+    Write("form.$$$", "  Caption = 'caf\xC3\xA9'\r\n");
+    LoadSourceFile(f.form, SourceKind::ConvertedForm);
+    EXPECT_EQ(f.form.memo1.Line(0), "  Caption = 'cafÃ©'");
+}
+
 TEST_F(LoadSourceFileTest, MissingFileIsNamedAsWritten) {
     PrintJob.FileName = "nowhere\\UNIT9.PAS";
     PrintJob.HeaderTitle = "UNIT9.PAS";

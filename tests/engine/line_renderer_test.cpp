@@ -177,6 +177,77 @@ TEST(LineRenderer, ListEntryOfALongHeadingIsCutAt255) {
     EXPECT_EQ(f.form.ListBox3[0], ("2 - " + heading).substr(0, 255));
 }
 
+TEST(LineRenderer, CountsTheCharactersOfUtf8LinesNotTheirBytes) {
+    struct Case {
+        const char* name;
+        std::string line;
+        std::vector<std::string> drawn;  // one text out per character
+        std::string styles;
+    };
+    const Case cases[] = {
+        {"a letter outside a to z separates like any other character",
+         "éend;",
+         {"é", "e", "n", "d", ";"},
+         ".BBB."},
+        {"an opener right after a character of two bytes opens",
+         "é{x}",
+         {"é", "{", "x", "}"},
+         ".III"},
+        {"a parenthesis and star after Cyrillic",
+         "Д(*е*)",
+         {"Д", "(", "*", "е", "*", ")"},
+         ".IIIII"},
+        {"a quote before an opener keeps it shut", "'{中}", {"'", "{", "中", "}"}, "...."},
+        {"a word scan stops at a character of three bytes",
+         "do中do",
+         {"d", "o", "中", "d", "o"},
+         "BB.BB"},
+        {"four-byte characters are one each", "😀end", {"😀", "e", "n", "d"}, ".BBB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintFixture f;
+        f.SetCanvasMode(true);
+        f.SetLines({c.line});
+        ResetRendererForLine(f.form);
+        const auto drawn = RenderLine(f, 0);
+        std::vector<std::string> texts;
+        for (const SurfaceOp& op : drawn)
+            texts.push_back(op.text);
+        EXPECT_EQ(texts, c.drawn);
+        EXPECT_EQ(Styles(drawn), c.styles);
+        ASSERT_GE(drawn.size(), 2u);
+        EXPECT_EQ(drawn[1].x, 325 + WidthIn(drawn[0].text, drawn[0].font.style));
+    }
+}
+
+TEST(LineRenderer, AProcedureHeadingEntryKeepsItsUtf8Line) {
+    PrintFixture f;
+    f.SetCanvasMode(true);
+    const std::string heading = "procedure Größe; { 計算 }";
+    RenderFile(f, {"implementation", heading});
+    EXPECT_EQ(f.form.ListBox3.Items(), std::vector<std::string>{"2 - " + heading});
+    ASSERT_EQ(f.surface.Count(SurfaceOp::Rect), 1);
+    for (const SurfaceOp& op : f.surface.ops) {
+        if (op.kind == SurfaceOp::Rect) {
+            EXPECT_EQ(op.x2, 320 + WidthIn(heading, StyleBold));
+        }
+    }
+}
+
+TEST(LineRenderer, ATabIsOneCharacterAsWideAsASpaceInCanvasMode) {
+    PrintFixture f;
+    f.SetCanvasMode(true);
+    f.SetLines({"\t\tend"});
+    ResetRendererForLine(f.form);
+    const auto drawn = RenderLine(f, 0);
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_EQ(drawn[0].text, "\t");
+    EXPECT_EQ(drawn[1].x, 325 + WidthIn(" ", 0));
+    EXPECT_EQ(drawn[2].x, 325 + 2 * WidthIn(" ", 0));
+    EXPECT_EQ(Styles(drawn), "..BBB");
+}
+
 // In text mode the body goes through the channel; every character is one write.
 class TextModeRenderer : public ::testing::Test {
   protected:
@@ -219,6 +290,16 @@ TEST_F(TextModeRenderer, LineNumberIsNotUnderlinedAndResetsTheStyle) {
     EXPECT_EQ(numbers, (std::vector<std::string>{"        1: ", "        2: ", "        3: "}));
     EXPECT_EQ(styles, (std::vector<std::string>{"BBBBBBBBBBBBBB", "UUUUUUUUUUUUUU", ".."}));
     EXPECT_EQ(f.surface.Font().name, "Times New Roman");
+}
+
+TEST_F(TextModeRenderer, WritesEachUtf8CharacterWhole) {
+    const auto styles = RenderFile(f, {"Ωend é"});
+    EXPECT_EQ(styles, (std::vector<std::string>{".BBB.."}));
+    std::vector<std::string> texts;
+    for (const SurfaceOp& op : f.surface.ops)
+        if (op.kind == SurfaceOp::Text)
+            texts.push_back(op.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Ω", "e", "n", "d", " ", "é"}));
 }
 
 TEST_F(TextModeRenderer, EmptyLineStillEndsAChannelLine) {

@@ -58,14 +58,14 @@ TEST(PageHeader, CentresTheHeaderOverTheBandTruncatingTowardZero) {
 
 TEST(PageHeader, HeaderIsUpperCasedAndShowsTheRunningPageBeforeItsIncrement) {
     PrintFixture f;
-    SetUpFile("c:\\proj\\caf\xe9.pas");
+    SetUpFile("c:\\proj\\café\\Магазин\\αβγ.pas");
     PrintPageHeader(f.form);
     ASSERT_GE(f.surface.ops.size(), 2u);
     const SurfaceOp& header = f.surface.ops[0];
-    // Only a to z change case: the Windows-1252 e-acute stays.
-    EXPECT_EQ(
-        header.text,
-        "[UNIT PAGE 3 OF 7] [C:\\PROJ\\CAF\xe9.PAS - 03.04.1995 10:11:12] [RUNNING PAGE #12]");
+    // Names are UTF-8: the letters of every script are upper-cased.
+    EXPECT_EQ(header.text,
+              "[UNIT PAGE 3 OF 7] [C:\\PROJ\\CAFÉ\\МАГАЗИН\\ΑΒΓ.PAS - 03.04.1995 10:11:12] "
+              "[RUNNING PAGE #12]");
     EXPECT_EQ(PrintJob.HeaderLine, header.text);
     EXPECT_EQ(header.y, 25);
     EXPECT_EQ(header.font, HeaderFont);

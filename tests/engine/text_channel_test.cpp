@@ -5,6 +5,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <QString>
 
 #include "tests/support/platform_error.h"
 
@@ -159,6 +160,7 @@ TEST_F(TextChannelTest, RightAlignedFieldIsPaddedWithLeadingBlanks) {
         {"123456789", 9, "123456789"},
         {"1234567890", 9, "1234567890"},  // never cut
         {"", 3, "   "},
+        {"é中", 4, "  é中"},  // characters, not bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -167,6 +169,22 @@ TEST_F(TextChannelTest, RightAlignedFieldIsPaddedWithLeadingBlanks) {
         ASSERT_EQ(surface->Texts().size(), 1u);
         EXPECT_EQ(surface->Texts()[0], c.drawn);
     }
+}
+
+TEST_F(TextChannelTest, ATextPastThePageEdgeBreaksBetweenCharactersNeverInside) {
+    Open(200);
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "ж";
+    prn.Write(text);
+    std::string joined;
+    ASSERT_GT(surface->Texts().size(), 1u);
+    for (const std::string& piece : surface->Texts()) {
+        EXPECT_EQ(QString::fromStdString(piece).toStdString(), piece) << "a whole UTF-8 text";
+        EXPECT_EQ(piece.size() % 2, 0u);
+        joined += piece;
+    }
+    EXPECT_EQ(joined, text);
 }
 
 TEST_F(TextChannelTest, WriteLnEndsTheLineWithCarriageReturnAndLineFeed) {

@@ -80,7 +80,9 @@ TEST_F(QtPrinterSurfaceTest, MeasuresLikeTheRecordingSurface) {
     const Case cases[] = {
         {"Times New Roman", 10, 0, "0"},
         {"Times New Roman", 10, StyleBold, "begin Writeln('x');"},
-        {"Times New Roman", 10, StyleItalic, "{ comment \xE9\x80 }"},
+        {"Times New Roman", 10, StyleItalic, "{ comment é€ }"},
+        {"Times New Roman", 10, 0, "Магазин αβγ 中文"},
+        {"Times New Roman", 10, 0, "\tbegin\t\tend"},
         {"Times New Roman", 8, StyleItalic, "[UNIT PAGE 1 OF 2]"},
         {"Courier", 10, 0, "      123: "},
         {"Times New Roman", 10, StyleUnderline, "procedure TForm1.Button1Click;"},
@@ -127,6 +129,70 @@ TEST_F(QtPrinterSurfaceTest, PdfHoldsTheTextInEmbeddedLiberationFonts) {
     EXPECT_TRUE(HasFont(fonts, "LiberationSerif"));
     EXPECT_TRUE(HasFont(fonts, "LiberationSerif-Bold"));
     EXPECT_TRUE(HasFont(fonts, "LiberationSerif-Italic"));
+}
+
+TEST_F(QtPrinterSurfaceTest, ATabIsMeasuredAndDrawnAsOneSpace) {
+    const std::string path = PdfPath("tab.pdf");
+    auto surface = MakePdfFileSurface(path);
+    SetFont(*surface, "Times New Roman", 10, 0);
+    const int space = surface->TextWidth(" ");
+    ASSERT_GT(space, 0);
+    EXPECT_EQ(surface->TextWidth("\t"), space);
+    EXPECT_EQ(surface->TextWidth("\t\t"), surface->TextWidth("  "));
+    EXPECT_LT(surface->TextWidth("\t\t"), 100) << "no tab stop";
+    EXPECT_EQ(surface->TextWidth("a\tb"), surface->TextWidth("a b"));
+    surface->BeginDoc("tab");
+    surface->TextOut(325, 100, "\tbegin");
+    surface->EndDoc();
+    surface->Finish();
+    EXPECT_NE(PdfText(path).find("begin"), std::string::npos);
+}
+
+TEST_F(QtPrinterSurfaceTest, LettersOfEveryScriptReachThePdf) {
+    const std::string path = PdfPath("scripts.pdf");
+    const std::string words[] = {"Магазин", "Κατάστημα", "商店", "café"};
+    {
+        auto surface = MakePdfFileSurface(path);
+        surface->BeginDoc("Магазин");
+        int y = 100;
+        for (const std::string& word : words) {
+            for (const int style : {0, int{StyleBold}, int{StyleItalic}}) {
+                SetFont(*surface, "Times New Roman", 10, style);
+                // One character at a time, as the renderer draws, and whole, as a plain line.
+                int x = 325;
+                for (std::size_t at = 0; at < word.size();) {
+                    std::size_t length = 1;
+                    while (at + length < word.size() &&
+                           (static_cast<unsigned char>(word[at + length]) & 0xC0) == 0x80)
+                        ++length;
+                    const std::string one = word.substr(at, length);
+                    surface->TextOut(x, y, one);
+                    x += surface->TextWidth(one);
+                    at += length;
+                }
+                surface->TextOut(1200, y, word);
+                y += 52;
+            }
+        }
+        surface->EndDoc();
+        surface->Finish();
+    }
+    const std::string text = PdfText(path);
+    for (const std::string& word : words) {
+        SCOPED_TRACE(word);
+        std::size_t count = 0;
+        for (std::size_t at = text.find(word); at != std::string::npos;
+             at = text.find(word, at + 1))
+            ++count;
+        EXPECT_EQ(count, 6u) << text;
+    }
+    const std::vector<PdfFont> fonts = PdfFonts(path);
+    EXPECT_TRUE(HasFont(fonts, "LiberationSerif"));
+    // Liberation has no Chinese: another installed font draws it.
+    bool fallback = false;
+    for (const PdfFont& font : fonts)
+        fallback = fallback || (font.embedded && font.name.find("Liberation") == std::string::npos);
+    EXPECT_TRUE(fallback) << ::testing::PrintToString(fonts.size());
 }
 
 TEST_F(QtPrinterSurfaceTest, DocumentsOfOneCommandArePagesOfOneFile) {

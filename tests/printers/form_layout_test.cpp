@@ -173,9 +173,10 @@ TEST(TextValue, QuotedPiecesCodesAndJoins) {
         {"'It'#39's'", "It's"},
         {"'a''b'", "a'b"},
         {"'A'#13#10'B'", "A\r\nB"},
-        {"#233't'#233", "\xE9t\xE9"},
-        {"#8364", "\x80"},
-        {"#23435#20307", "??"},
+        {"#233't'#233", "été"},
+        {"#8364", "€"},
+        {"#128", "€"},  // a code up to 255 is of the form's code page
+        {"#23435#20307", "宋体"},
         {"#99999999999999999999", "?"},
         {"'first ' + 'second'", "first second"},
         {"'cut off", "cut off"},

@@ -70,8 +70,38 @@ std::string GlyphForm(std::size_t glyphBytes) {
                       Prop("Glyph.Data", Binary(glyphBytes)) + Prop("Spacing", Number(15)))));
 }
 
+// The user's temporary folder ($TMPDIR) is a fresh one while a test runs.
+class TemporaryFolder {
+  public:
+    TemporaryFolder() : previous_(qgetenv("TMPDIR")) { Use(dir_.path()); }
+    ~TemporaryFolder() {
+        if (previous_.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previous_);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    void Use(const QString& path) const { qputenv("TMPDIR", QFile::encodeName(path)); }
+    QString Path() const { return dir_.path(); }
+    List Files() const {
+        List names;
+        for (const QString& entry :
+             QDir(dir_.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            names.push_back(entry.toStdString());
+        return names;
+    }
+
+  private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
 struct FormRun {
     ScratchFolder folder;
+    TemporaryFolder temporary;
     FilePrinterFixture fixture;
 
     void Print(const std::string& name) {
@@ -91,9 +121,11 @@ TEST(FormPrinter, TheBufferHoldsTheTextFormWithTheNoteOnImageDataLines) {
                     "      " + HexOf(32, 8) + "}", "    Spacing = 15", "  end", "end"}));
     EXPECT_EQ(run.fixture.Documents(), 1);
     EXPECT_EQ(run.fixture.form.Gauge1->value(), 100);
-    EXPECT_FALSE(run.folder.Exists("glyph.$$$")) << "deleted after printing";
-    EXPECT_EQ(run.folder.Files(), List{"glyph.dfm"});
-    EXPECT_EQ(PrintJob.FileName, "glyph.$$$");
+    EXPECT_EQ(run.folder.Files(), List{"glyph.dfm"}) << "nothing is made beside the form";
+    EXPECT_EQ(run.temporary.Files(), List{}) << "deleted after printing";
+    EXPECT_EQ(PrintJob.FileName, PrintJob.TempFileName);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(PrintJob.FileName)).absolutePath(),
+              QDir(QDir::tempPath()).absolutePath());
     EXPECT_EQ(PrintJob.HeaderTitle, "glyph.dfm");
     EXPECT_EQ(run.fixture.form.Edit1->text(), "glyph.dfm");
 }
@@ -131,6 +163,92 @@ TEST(FormPrinter, ImageDataIsSkippedUpToItsClosingBraceAndNumbersJump) {
     const std::string& glyph = lines[3].styles;
     EXPECT_EQ(glyph.substr(glyph.size() - Note.size()), std::string(Note.size(), 'I'));
     EXPECT_EQ(lines[4].styles.find('I'), std::string::npos) << lines[4].styles;
+}
+
+TEST(FormPrinter, AFormSavedAsTextPrintsAsItStandsWithoutItsImageData) {
+    const List glyphForm = {"object Form1: TForm1",
+                            "  Caption = 'Glyphs'",
+                            "  object Fire: TBitBtn",
+                            "    Glyph.Data = {",
+                            "      " + HexOf(0, 32),
+                            "      " + HexOf(32, 8) + "}",
+                            "    Spacing = 15",
+                            "  end",
+                            "end"};
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        List buffer;
+        std::vector<Printed> printed;
+    };
+    const Case cases[] = {
+        {"a text .DFM without image data",
+         "plain.dfm",
+         Lines({"object Form1: TForm1", "  Caption = 'Hello'", "end"}),
+         {"object Form1: TForm1", "  Caption = 'Hello'", "end"},
+         {{"1", "object Form1: TForm1"}, {"2", "  Caption = 'Hello'"}, {"3", "end"}}},
+        {"a text .DFM with a glyph",
+         "glyph.DFM",
+         [&] {
+             std::string text;
+             for (const std::string& line : glyphForm)
+                 text += line + "\r\n";
+             return text;
+         }(),
+         {"object Form1: TForm1", "  Caption = 'Glyphs'", "  object Fire: TBitBtn",
+          "    Glyph.Data = {" + Note, "      " + HexOf(0, 32), "      " + HexOf(32, 8) + "}",
+          "    Spacing = 15", "  end", "end"},
+         {{"1", "object Form1: TForm1"},
+          {"2", "  Caption = 'Glyphs'"},
+          {"3", "  object Fire: TBitBtn"},
+          {"4", "    Glyph.Data = {" + Note},
+          {"7", "    Spacing = 15"},
+          {"8", "  end"},
+          {"9", "end"}}},
+        {"a Lazarus form in UTF-8 with the mark, inherited, LF only",
+         "main.lfm",
+         "\xEF\xBB\xBF  \ninherited MainForm: TMainForm\n  Caption = 'Главное окно'\nend\n",
+         {"  ", "inherited MainForm: TMainForm", "  Caption = 'Главное окно'", "end"},
+         {{"1", "  "},
+          {"2", "inherited MainForm: TMainForm"},
+          {"3", "  Caption = 'Главное окно'"},
+          {"4", "end"}}},
+        {"upper case, Windows-1252",
+         "OLD.DFM",
+         Lines({"OBJECT F: TF", "  Caption = 'caf\xE9'", "END"}),
+         {"OBJECT F: TF", "  Caption = 'café'", "END"},
+         {{"1", "OBJECT F: TF"}, {"2", "  Caption = 'café'"}, {"3", "END"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormRun run;
+        run.fixture.Set({.boxes = true, .numbered = true});
+        run.folder.Write(c.file, c.bytes);
+        run.Print(c.file);
+        EXPECT_EQ(run.fixture.form.Edit1->text().toStdString(), c.file);
+        EXPECT_TRUE(PrintJob.ConvertOk);
+        EXPECT_EQ(run.fixture.Documents(), 1);
+        EXPECT_EQ(run.Buffer(), c.buffer);
+        ASSERT_NO_FATAL_FAILURE(ExpectPrinted(PrintedLines(run.fixture.surface), c.printed));
+        EXPECT_EQ(run.temporary.Files(), List{}) << "no temporary file at all";
+        EXPECT_EQ(run.folder.Files(), List{c.file});
+        EXPECT_EQ(PrintJob.FileName, c.file);
+        EXPECT_EQ(PrintJob.TempFileName, "");
+    }
+}
+
+TEST(FormPrinter, ATextFormsTableNamesAreReadInItsOwnEncoding) {
+    FormRun run;
+    run.fixture.Set({.dbStructure = true});
+    run.folder.CopyIn(SourceData("tables/EMPLOYEE.DB"), "данные/Сотрудники.DB");
+    run.folder.Write("main.lfm", Lines({"object Form1: TForm1", "  object T: TTable",
+                                        "    DatabaseName = 'данные'",
+                                        "    TableName = 'Сотрудники.DB'", "  end", "end"}));
+    run.Print("main.lfm");
+    EXPECT_EQ(run.fixture.form.ListBox2.Items(), List{"данные\\Сотрудники.DB"});
+    EXPECT_EQ(run.fixture.Documents(), 2) << "the form and its table";
+    EXPECT_EQ(run.fixture.form.Edit1->text().toStdString(), "данные\\Сотрудники.DB");
 }
 
 TEST(FormPrinter, ShortDataKeepsPrintingOffUntilALineWithABrace) {
@@ -371,11 +489,12 @@ TEST(FormPrinter, AMissingFormIsReportedAndNothingIsMade) {
     EXPECT_TRUE(run.folder.Files().empty());
 }
 
-TEST(FormPrinter, AFileThatIsNoBinaryFormLeavesItsTemporaryFile) {
+TEST(FormPrinter, AFileThatIsNoFormFailsAndLeavesNoTemporaryFile) {
     const std::pair<const char*, std::string> cases[] = {
-        {"a text form", Lines({"object Form1: TForm1", "end"})},
+        {"plain text", Lines({"This is no form", "end"})},
         {"an empty file", ""},
         {"a cut-off form", GlyphForm(40).substr(0, 100)},
+        {"a word that only starts like object", Lines({"objects Form1: TForm1", "end"})},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
@@ -385,7 +504,8 @@ TEST(FormPrinter, AFileThatIsNoBinaryFormLeavesItsTemporaryFile) {
         run.Print("Text.dfm");
         EXPECT_EQ(run.fixture.form.Edit1->text(), "Unexpected ERROR!");
         EXPECT_EQ(run.fixture.Documents(), 0);
-        EXPECT_TRUE(run.folder.Exists("Text.$$$"));
+        EXPECT_EQ(run.folder.Files(), List{"Text.dfm"});
+        EXPECT_TRUE(run.temporary.Files().empty()) << "removed also when the conversion fails";
         EXPECT_EQ(run.Buffer(), List{"before"}) << "nothing was loaded";
         EXPECT_FALSE(PrintJob.ConvertOk);
         EXPECT_EQ(PrintJob.InStream, nullptr);
@@ -431,19 +551,17 @@ class PipeReader {
     int fd_ = -1;
 };
 
-TEST(FormPrinter, ATemporaryFileThatCannotBeCreatedFailsOnlyThatForm) {
+TEST(FormPrinter, WhatLiesBesideTheFormUnderTheOldTemporaryNameIsNeverTouched) {
     enum class Obstacle { Folder, Pipe, Link, DanglingLink };
     const std::pair<Obstacle, const char*> cases[] = {
-        {Obstacle::Folder, "a folder in the way"},
-        {Obstacle::Pipe, "a pipe in the way"},
-        // A link (from a project's archive, say) must not lead the text onto another file.
+        {Obstacle::Folder, "a folder"},
+        {Obstacle::Pipe, "a pipe"},
         {Obstacle::Link, "a link to another file"},
         {Obstacle::DanglingLink, "a link to no file"},
     };
     for (const auto& [obstacle, what] : cases) {
         SCOPED_TRACE(what);
         FormRun run;
-        run.folder.Write("a.dfm", GlyphForm(4));
         run.folder.Write("b.dfm", GlyphForm(4));
         run.folder.Write("other.txt", "keep me");
         std::optional<PipeReader> reader;
@@ -463,29 +581,44 @@ TEST(FormPrinter, ATemporaryFileThatCannotBeCreatedFailsOnlyThatForm) {
                 break;
         }
         run.Print("b.dfm");
-        EXPECT_EQ(run.fixture.form.Edit1->text(), "Unexpected ERROR!");
-        EXPECT_EQ(run.fixture.Documents(), 0);
-        EXPECT_FALSE(QFileInfo("b.$$$").isFile() && !QFileInfo("b.$$$").isSymLink())
-            << "what was in the way stays as it was";
+        EXPECT_EQ(run.fixture.form.Edit1->text(), "b.dfm");
+        EXPECT_EQ(run.fixture.Documents(), 1);
+        EXPECT_FALSE(QFileInfo("b.$$$").isFile() && !QFileInfo("b.$$$").isSymLink());
         EXPECT_FALSE(run.folder.Exists("made.txt"));
         std::ifstream other("other.txt");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "keep me");
-
-        run.Print("a.dfm");
-        EXPECT_EQ(run.fixture.form.Edit1->text(), "a.dfm");
-        EXPECT_EQ(run.fixture.Documents(), 1);
-        EXPECT_TRUE(PrintJob.ConvertOk);
     }
 }
 
-TEST(FormPrinter, TheTemporaryFileGoesBesideTheFormOnDisk) {
+TEST(FormPrinter, ATemporaryFileThatCannotBeCreatedFailsOnlyThatForm) {
+    FormRun run;
+    run.folder.Write("a.dfm", GlyphForm(4));
+    run.folder.Write("b.dfm", GlyphForm(4));
+    run.folder.Write("not-a-folder", "x");
+    // A temporary folder that is a file cannot take a temporary file, even for root.
+    run.temporary.Use(QString::fromStdString(run.folder.Path("not-a-folder")));
+    run.Print("b.dfm");
+    EXPECT_EQ(run.fixture.form.Edit1->text(), "Unexpected ERROR!");
+    EXPECT_EQ(run.fixture.Documents(), 0);
+    EXPECT_FALSE(PrintJob.ConvertOk);
+
+    run.temporary.Use(run.temporary.Path());
+    run.Print("a.dfm");
+    EXPECT_EQ(run.fixture.form.Edit1->text(), "a.dfm");
+    EXPECT_EQ(run.fixture.Documents(), 1);
+    EXPECT_TRUE(PrintJob.ConvertOk);
+    EXPECT_TRUE(run.temporary.Files().empty());
+}
+
+TEST(FormPrinter, AFormFoundInAnotherCaseKeepsItsNameAsWritten) {
     FormRun run;
     run.folder.Write("units/MAIN.DFM", GlyphForm(4));
     run.Print("units\\Main.dfm");
     EXPECT_EQ(run.fixture.Documents(), 1);
-    EXPECT_EQ(PrintJob.TempFileName, "units/MAIN.$$$");
     EXPECT_EQ(PrintJob.HeaderTitle, "units\\Main.dfm");
-    EXPECT_FALSE(run.folder.Exists("units/MAIN.$$$"));
+    EXPECT_EQ(run.fixture.surface.ops.front().text, "units\\Main.dfm");
+    EXPECT_EQ(run.folder.Files(), List{});
+    EXPECT_TRUE(run.temporary.Files().empty());
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <QPushButton>
 
 #include "app/event_guard.h"
+#include "app/print_dialogs.h"
 #include "engine/short_text.h"
 #include "platform/errors.h"
 #include "tests/printers/printer_test_support.h"
+#include "tests/support/form_bytes.h"
 #include "tests/support/settings_fixture.h"
 
 namespace {
@@ -120,7 +122,8 @@ TEST(PrintCommand, DispatchesOnTheLastThreeCharacters) {
         {"u.pas", "unit"},       {"U.PaS", "unit"},    {"i.inc", "unit"},    {"t.txt", "text"},
         {"T.TXT", "text"},       {"f.dfm", "form"},    {"f.DFM", "form"},    {"x.doc", "none"},
         {"noextension", "none"}, {"ab", "none"},       {"a.dp", "none"},     {"a.dpr.bak", "none"},
-        {"a.pas ", "none"},
+        {"a.pas ", "none"},      {"p.lpr", "project"}, {"P.LPR", "project"}, {"u.pp", "unit"},
+        {"U.PP", "unit"},        {"upp", "none"},      {"f.lfm", "form"},    {"F.LFM", "form"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -396,6 +399,152 @@ TEST(PrintCommand, AClickDeliveredWhileTheWindowProcessesMessagesIsIgnored) {
     EXPECT_EQ(command.Documents(), 1);
     EXPECT_EQ(command.Status(), "Done!");
     QCoreApplication::processEvents();
+}
+
+// A binary form whose table component names `table` (Windows-1252 bytes).
+std::string BinaryFormNaming(const std::string& table) {
+    const std::string component =
+        Short("TTable") + Short("T") + Short("TableName") + "\x06" + Short(table) + '\0' + '\0';
+    return WithHeader("TPF0" + Short("TForm1") + Short("Form1") + '\0' + component + '\0');
+}
+
+TEST(PrintCommand, NamesInAnyScriptPrintWithTheirUnitsFormAndTable) {
+    struct Case {
+        const char* name;
+        bool binaryForm;  // the form a binary .DFM naming the table in Windows-1252, else a .lfm
+    };
+    const Case cases[] = {
+        {"Магазин", false}, {"商店", false}, {"Κατάστημα", false},
+        {"my shop", false}, {"café", true},  {"Ünïcödé ß", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Command command;
+        command.form.CheckBox5->setChecked(true);  // and with it "Include DFM"
+        const std::string name = c.name;
+        const std::string folder = name + "/";
+        command.folder.Write(
+            folder + name + ".dpr",
+            Lines({"program P;", "uses", "  U in '" + name + "1.pas' {Form1};", "begin", "end."}));
+        command.folder.Write(folder + name + "1.pas",
+                             Lines({"unit U;", "{ " + name + " }", "end."}));
+        if (c.binaryForm) {
+            command.folder.Write(folder + name + "1.DFM", BinaryFormNaming("caf\xE9.DB"));
+        } else {
+            command.folder.Write(
+                folder + name + "1.lfm",
+                Lines({"object Form1: TForm1", "  Caption = '" + name + "'", "  object T: TTable",
+                       "    TableName = '" + name + ".DB'", "  end", "end"}));
+        }
+        command.folder.CopyIn(SourceData("tables/EMPLOYEE.DB"), folder + name + ".DB");
+        List statuses;
+        command.form.StatusObserver = [&statuses, &command](const std::string& text) {
+            statuses.push_back(text);
+            // The status line shows it whole, in its own letters.
+            EXPECT_EQ(command.form.Edit1->text(), QString::fromStdString(text));
+        };
+        // Through the dialog's own last step, as the window takes a chosen file.
+        const QString typed = QString::fromStdString(command.folder.Path(folder + name + ".dpr"));
+        command.form.OpenDialog1Execute = [&typed] { return ChosenFile(typed); };
+        command.form.BitBtn1->click();
+
+        const std::string project = command.folder.Path(folder + name + ".dpr");
+        EXPECT_EQ(command.Status(), "Done!");
+        EXPECT_TRUE(command.settings.errors.empty())
+            << ::testing::PrintToString(command.settings.errors);
+        EXPECT_EQ(QDir::currentPath().toStdString(), command.folder.Path(name));
+        EXPECT_EQ(command.form.ListBox1.Items(), List{name + "1.pas"});
+        EXPECT_EQ(command.form.ListBox2.Items(), List{name + ".DB"});
+        const std::string formName = name + (c.binaryForm ? "1.DFM" : "1.lfm");
+        EXPECT_EQ(statuses, (List{project, name + "1.pas", formName, name + ".DB", "Done!"}));
+        EXPECT_EQ(command.Documents(), 4) << "project, unit, form, table";
+        const List headers = Headers(command.printer.recording);
+        ASSERT_EQ(headers.size(), 4u);
+        const auto upper = [](const std::string& text) {
+            return QString::fromStdString(text).toUpper().toStdString();
+        };
+        EXPECT_TRUE(headers[0].starts_with("[UNIT PAGE 1 OF 1] [" + upper(project) + " - "))
+            << headers[0];
+        EXPECT_TRUE(headers[1].starts_with("[UNIT PAGE 1 OF 1] [" + upper(name) + "1.PAS - "));
+        EXPECT_TRUE(headers[2].starts_with("[UNIT PAGE 1 OF 1] [" + upper(formName) + " - "));
+        EXPECT_TRUE(headers[3].starts_with("[UNIT PAGE 1 OF 1] [" + upper(name) + ".DB - "));
+        const List printed = TextsOf(PrintedLines(command.printer.recording));
+        EXPECT_NE(std::find(printed.begin(), printed.end(), "{ " + name + " }"), printed.end())
+            << ::testing::PrintToString(printed);
+    }
+}
+
+TEST(PrintCommand, APathTypedInAnotherCaseMakesTheFoundFolderCurrent) {
+    Command command;
+    command.folder.Write("shop2/SHOP.DPR", Lines({"uses", "  U in 'UNIT1.PAS';"}));
+    command.folder.Write("shop2/UNIT1.PAS", Lines({"{ the shop's unit }"}));
+    command.folder.Write("other/UNIT1.PAS", Lines({"{ a unit of another folder }"}));
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(command.folder.Path("other"))));
+    const QString typed = QString::fromStdString(command.folder.Path("SHOP2/SHOP.DPR"));
+    command.form.OpenDialog1Execute = [&typed] { return ChosenFile(typed); };
+    command.form.BitBtn1->click();
+
+    EXPECT_EQ(command.Status(), "Done!");
+    EXPECT_EQ(QDir::currentPath().toStdString(), command.folder.Path("shop2"));
+    EXPECT_EQ(PrintJob.HeaderTitle, "UNIT1.PAS");
+    EXPECT_EQ(Headers(command.printer.recording)[0].substr(0, 20 + typed.size()),
+              "[UNIT PAGE 1 OF 1] [" + UpperAscii(typed.toStdString()));
+    const List printed = TextsOf(PrintedLines(command.printer.recording));
+    EXPECT_EQ(printed.back(), "{ the shop's unit }");
+}
+
+TEST(PrintCommand, APathLongerThan255CharactersIsPrintedAndOnlyItsShownNameIsCut) {
+    for (const char* extension : {".txt", ".pas", ".dfm"}) {
+        SCOPED_TRACE(extension);
+        Command command;
+        std::string relative;
+        for (int i = 0; i < 6; ++i)
+            relative += std::string(40, static_cast<char>('a' + i)) + "/";
+        // Two bytes a character: the name is cut by characters, never inside one.
+        relative += "ééééé" + std::string(extension);
+        command.folder.Write(relative, std::string(extension) == ".dfm"
+                                           ? Lines({"object Form1: TForm1", "end"})
+                                           : Lines({"x"}));
+        const std::string path = command.folder.Path(relative);
+        ASSERT_GT(CharacterCount(path), 255u);
+        command.Click(path);
+
+        EXPECT_EQ(command.Status(), "Done!");
+        EXPECT_EQ(command.Documents(), 1);
+        EXPECT_EQ(PrintJob.FileName, path);
+        EXPECT_EQ(PrintJob.HeaderTitle, ShortText(path));
+        EXPECT_EQ(QString::fromStdString(PrintJob.HeaderTitle).size(), 255);
+        EXPECT_EQ(PrintJob.FileExt, std::string(extension).substr(1));
+    }
+}
+
+TEST(PrintCommand, ALazarusProjectPrintsItsPpUnitAndTheUnitsLfmForm) {
+    Command command;
+    command.form.CheckBox1->setChecked(true);
+    command.folder.Write("project1.lpr", Lines({"program project1;", "uses",
+                                                "  Unit1 in 'unit1.pp';", "begin", "end."}));
+    command.folder.Write("unit1.pp", Lines({"unit Unit1;", "interface", "end."}));
+    command.folder.Write("unit1.lfm", "\xEF\xBB\xBF" + Lines({"object Form1: TForm1",
+                                                              "  Caption = 'Fenêtre'", "end"}));
+    command.Click(command.folder.Path("project1.lpr"));
+
+    EXPECT_EQ(command.Status(), "Done!");
+    EXPECT_EQ(command.Documents(), 3);
+    const List headers = Headers(command.printer.recording);
+    ASSERT_EQ(headers.size(), 3u);
+    EXPECT_TRUE(headers[1].starts_with("[UNIT PAGE 1 OF 1] [UNIT1.PP - "));
+    EXPECT_TRUE(headers[2].starts_with("[UNIT PAGE 1 OF 1] [UNIT1.LFM - "));
+    const List printed = TextsOf(PrintedLines(command.printer.recording));
+    EXPECT_EQ(List(printed.end() - 3, printed.end()),
+              (List{"object Form1: TForm1", "  Caption = 'Fenêtre'", "end"}));
+
+    // A .DFM of the same name comes first.
+    command.folder.Write("unit1.DFM",
+                         WithHeader("TPF0" + Short("TForm1") + Short("Form1") + '\0' + '\0'));
+    command.Click(command.folder.Path("unit1.pp"));
+    EXPECT_EQ(command.Status(), "Done!");
+    const std::string header = Headers(command.printer.recording).back();
+    EXPECT_NE(header.find("/UNIT1.DFM - "), std::string::npos) << header;
 }
 
 }  // namespace

@@ -96,6 +96,28 @@ TEST(TextPrinter, CanvasModeWrapsAfter98Characters) {
     }
 }
 
+TEST(TextPrinter, AUtf8LineWrapsAfter98CharactersNotBytes) {
+    struct Case {
+        const char* name;
+        std::string character;
+    };
+    const Case cases[] = {{"two bytes", "é"}, {"three bytes", "中"}, {"four bytes", "😀"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string line98;
+        for (int i = 0; i < 98; ++i)
+            line98 += c.character;
+        TextRun run;
+        run.Print("\xEF\xBB\xBF" + Lines({line98, line98 + "x" + c.character}), {.boxes = true});
+        const std::vector<Drawn> body = run.Body();
+        ASSERT_EQ(body.size(), 3u);
+        EXPECT_EQ(body[0].text, line98) << "98 characters fit on one line";
+        EXPECT_EQ(body[1].text, line98);
+        EXPECT_EQ(body[2].text, "x" + c.character);
+        EXPECT_EQ(run.fixture.form.memo1.Line(1), line98);
+    }
+}
+
 TEST(TextPrinter, AnEmptyLineTakesAPlace) {
     TextRun run;
     run.Print(Lines({"first", "", "third"}), {.boxes = true});

@@ -7,7 +7,6 @@
 
 #include "platform/errors.h"
 #include "platform/printer_fonts.h"
-#include "platform/windows1252.h"
 
 namespace {
 QFontMetrics Metrics(const SurfaceFont& font) {
@@ -19,8 +18,11 @@ void RecordingSurface::TextOut(int x, int y, const std::string& text) {
     Record({SurfaceOp::Text, x, y, 0, 0, text, font_});
 }
 
+// Measured as the printer surface measures: UTF-8, a tab as one space.
 int RecordingSurface::TextWidth(const std::string& text) {
-    return Metrics(font_).horizontalAdvance(DecodeWindows1252(text));
+    QString decoded = QString::fromStdString(text);
+    decoded.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return Metrics(font_).horizontalAdvance(decoded);
 }
 
 int RecordingSurface::TextHeight(const std::string&) {
