@@ -513,7 +513,9 @@ TEST(FormPrinter, AFileThatIsNoFormFailsAndLeavesNoTemporaryFile) {
     }
 }
 
-TEST(FormPrinter, AFormTooLargeToPrintIsConvertedNoFurtherThanThat) {
+// The conversion tests show that such a text stops one character past what
+// the load takes; here the load refuses it as it always did.
+TEST(FormPrinter, AFormTooLargeToPrintIsRefusedByTheLoad) {
     // 12,000 one-letter strings: some 70,000 characters of text from 36,000 bytes of form.
     std::string strings;
     for (int i = 0; i < 12000; ++i)
@@ -527,8 +529,6 @@ TEST(FormPrinter, AFormTooLargeToPrintIsConvertedNoFurtherThanThat) {
     } catch (const PlatformError& e) {
         EXPECT_EQ(std::string(e.what()), "Text greater than 32K");
     }
-    EXPECT_EQ(QFileInfo(QString::fromStdString(run.folder.Path("Big.$$$"))).size(), 32759)
-        << "one character more than the load takes";
     EXPECT_EQ(run.fixture.Documents(), 0);
 }
 
