@@ -313,23 +313,33 @@ void FormTextWriter::WriteSet() {
     out_ << ']';
 }
 
-void ConvertFormBytes(std::string_view bytes, std::ostream& out) {
+// Converts into `out` until the text is done or passes `limit` characters.
+// True when it passed the limit; the output then holds the first `limit`
+// characters, and the conversion stopped there.
+bool ConvertFormBytes(std::string_view bytes, std::ostream& out, std::size_t limit) {
     if (bytes.size() > MaxFormSize)
         throw StreamError("Form file is too large");
     FormByteReader reader(FormStreamOf(bytes));
     reader.ReadBytes(4);  // the signature, checked with the header
     if (!out)
         throw StreamError("Cannot write the form's text");
-    BoundedOutput bounded(out.rdbuf(), MaxFormTextSize);
+    BoundedOutput bounded(out.rdbuf(), limit);
     std::ostream text(&bounded);
     text.imbue(out.getloc());
-    FormTextWriter(reader, text).WriteObject(0);
+    try {
+        FormTextWriter(reader, text).WriteObject(0);
+    } catch (const StreamError&) {
+        // Once the text is past the limit, what the rest of the form holds
+        // no longer matters.
+        if (bounded.Overflowed())
+            return true;
+        throw;
+    }
     // Whatever follows the root object is not part of the form.
+    return bounded.Overflowed();
 }
 
-}  // namespace
-
-void ConvertFormToText(std::istream& in, std::ostream& out) {
+std::string ReadFormBytes(std::istream& in) {
     std::string bytes;
     char chunk[16 * 1024];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
@@ -339,11 +349,26 @@ void ConvertFormToText(std::istream& in, std::ostream& out) {
     }
     if (in.bad())
         throw StreamError("Cannot read the form file");
-    ConvertFormBytes(bytes, out);
+    return bytes;
+}
+
+void ConvertWholeForm(std::string_view bytes, std::ostream& out) {
+    if (ConvertFormBytes(bytes, out, MaxFormTextSize))
+        throw StreamError("The form's text is too large");
+}
+
+}  // namespace
+
+void ConvertFormToText(std::istream& in, std::ostream& out) {
+    ConvertWholeForm(ReadFormBytes(in), out);
 }
 
 std::string ConvertFormBytesToText(const std::string& bytes) {
     std::ostringstream out;
-    ConvertFormBytes(bytes, out);
+    ConvertWholeForm(bytes, out);
     return std::move(out).str();
+}
+
+void ConvertFormToPrintableText(std::istream& in, std::ostream& out, std::size_t printable) {
+    ConvertFormBytes(ReadFormBytes(in), out, printable + 1);
 }

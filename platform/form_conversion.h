@@ -8,3 +8,9 @@
 
 void ConvertFormToText(std::istream& in, std::ostream& out);
 std::string ConvertFormBytesToText(const std::string& bytes);
+
+// The conversion for printing: a text longer than `printable` characters
+// cannot be printed, so the conversion stops, without error, as soon as the
+// text passes that length. The output then holds the first printable + 1
+// characters of the text, which the printer's load refuses as too large.
+void ConvertFormToPrintableText(std::istream& in, std::ostream& out, std::size_t printable);

@@ -1,9 +1,8 @@
 #include "platform/ini_file.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
 
 #include <QDir>
 #include <QFileInfo>
@@ -100,36 +99,54 @@ std::string ProfileFile::SettingsFolder() {
 ProfileFile::ProfileFile(const std::string& fileName) {
     const bool bare = fileName.find('/') == std::string::npos;
     path_ = bare ? SettingsFolder() + "/" + fileName : fileName;
-    lines_ = ReadLines();
+    ReadLines();
 }
 
-std::vector<std::string> ProfileFile::ReadLines() const {
-    std::vector<std::string> lines;
+void ProfileFile::ReadLines() {
     const QString path = NameToPath(path_);
     // A pipe would wait for a writer and a device might never end: only a file holds settings.
-    if (!QFileInfo(path).isFile())
-        return lines;
-    std::ifstream in(path.toLocal8Bit().toStdString(), std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return;
+    QFile file(path);
+    if (info.size() > MaxFileSize || !file.open(QIODevice::ReadOnly)) {
+        keepAsItIs_ = true;
+        return;
     }
-    return lines;
+    // One byte past the limit shows a file that grew since its size was taken.
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize) {
+        keepAsItIs_ = true;
+        return;
+    }
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t stop = text.find_first_of("\r\n", start);
+        if (stop == std::string_view::npos) {
+            lines_.push_back({std::string(text.substr(start)), {}});
+            break;
+        }
+        const std::size_t endSize = text.compare(stop, 2, "\r\n") == 0 ? 2 : 1;
+        lines_.push_back({std::string(text.substr(start, stop - start)),
+                          std::string(text.substr(stop, endSize))});
+        start = stop + endSize;
+    }
+    if (!lines_.empty() && !lines_.front().end.empty())
+        newLineEnd_ = lines_.front().end;
 }
 
 std::string ProfileFile::ReadString(const std::string& section, const std::string& key,
                                     const std::string& fallback) const {
     bool inSection = false;
-    for (const std::string& line : lines_) {
-        if (const auto name = SectionOf(line)) {
+    for (const Line& line : lines_) {
+        if (const auto name = SectionOf(line.text)) {
             inSection = SameName(*name, section);
             continue;
         }
         if (!inSection)
             continue;
-        if (const auto entry = EntryOf(line); entry && SameName(entry->first, key))
+        if (const auto entry = EntryOf(line.text); entry && SameName(entry->first, key))
             return ShortText(entry->second);
     }
     return ShortText(fallback);
@@ -148,13 +165,15 @@ bool ProfileFile::ReadBool(const std::string& section, const std::string& key,
 
 void ProfileFile::WriteString(const std::string& section, const std::string& key,
                               const std::string& value) {
-    std::vector<std::string> lines = lines_;
-    const std::string entry = key + "=" + value;
+    if (keepAsItIs_)
+        throw PlatformError(FormatMessage("Unable to write to %s", path_));
+    std::vector<Line> lines = lines_;
+    const Line entry{key + "=" + value, newLineEnd_};
     bool inSection = false;
     std::optional<std::size_t> sectionEnd;  // where a new key of the section goes
     bool written = false;
     for (std::size_t i = 0; i < lines.size() && !written; ++i) {
-        if (const auto name = SectionOf(lines[i])) {
+        if (const auto name = SectionOf(lines[i].text)) {
             inSection = SameName(*name, section);
             if (inSection)
                 sectionEnd = i + 1;
@@ -162,25 +181,33 @@ void ProfileFile::WriteString(const std::string& section, const std::string& key
         }
         if (!inSection)
             continue;
-        if (const auto found = EntryOf(lines[i]); found && SameName(found->first, key)) {
-            lines[i] = entry;
+        if (const auto found = EntryOf(lines[i].text); found && SameName(found->first, key)) {
+            lines[i].text = entry.text;  // the line keeps its own line end
             written = true;
-        } else if (!Trim(lines[i]).empty()) {
+        } else if (!Trim(lines[i].text).empty()) {
             sectionEnd = i + 1;
         }
     }
     if (!written && sectionEnd) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*sectionEnd), entry);
+        // The entry ends as the line before it does, so that it joins no line
+        // after it: a CR, then a blank line ended by LF, would read as one CR LF.
+        const std::string before = lines[*sectionEnd - 1].end;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*sectionEnd),
+                     {entry.text, before.empty() ? newLineEnd_ : before});
     } else if (!written) {
-        if (!lines.empty() && !Trim(lines.back()).empty())
-            lines.emplace_back();
-        lines.push_back("[" + section + "]");
+        // Likewise the blank line before a new section.
+        if (!lines.empty() && !Trim(lines.back().text).empty())
+            lines.push_back({{}, lines.back().end.empty() ? newLineEnd_ : lines.back().end});
+        lines.push_back({"[" + section + "]", newLineEnd_});
         lines.push_back(entry);
     }
 
     std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // A last line without a line end that is no longer last gets one.
+        const bool last = i + 1 == lines.size();
+        text += lines[i].text + (lines[i].end.empty() && !last ? newLineEnd_ : lines[i].end);
+    }
     const QString path = NameToPath(path_);
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Written beside the old file and renamed over it: a failed write leaves the old file whole.

@@ -50,7 +50,9 @@ void ConvertForm(const QTemporaryFile& temporary) {
                                             std::ios::binary | std::ios::trunc);
         if (!*PrintJob.OutStream)
             throw StreamError("Cannot create " + PrintJob.TempFileName);
-        ConvertFormToText(*PrintJob.InStream, *PrintJob.OutStream);
+        // A text the load would refuse is not converted further than that.
+        ConvertFormToPrintableText(*PrintJob.InStream, *PrintJob.OutStream,
+                                   static_cast<std::size_t>(MaxSourceFileSize));
         PrintJob.OutStream->flush();
         if (!*PrintJob.OutStream)
             throw StreamError("Cannot write " + PrintJob.TempFileName);

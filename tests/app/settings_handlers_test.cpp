@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -72,6 +73,23 @@ TEST(FormCreate, RestoresTheOptionsFromTheSettingsFile) {
         }
         EXPECT_EQ(PrintJob.IniFile, nullptr) << "the settings file is not held open";
     }
+}
+
+TEST(FormCreate, ASettingsFileLargerThanAnyRealOneGivesTheDefaultsAndStaysAsItIs) {
+    SettingsFolder folder;
+    folder.WriteIni("[setup]\nDFM=1\nbox=0\n");
+    const qint64 size = 2LL << 30;  // a hole of 2 GB without a line break
+    {
+        QFile file(QString::fromStdString(folder.IniPath()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(size));
+    }
+    TForm1 form;
+    EXPECT_EQ(BoxStates(form), "011000");
+    EXPECT_EQ(PrintJob.HelpDir, CurrentDirectory());
+    // The help directory is due to be written: the file is not written over.
+    ASSERT_EQ(folder.errors.size(), 1u);
+    EXPECT_EQ(folder.errors[0], "Unable to write to " + folder.IniPath());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(folder.IniPath())).size(), size);
 }
 
 TEST(FormCreate, FirstStartWritesTheCurrentDirectoryAsHelp) {

@@ -636,6 +636,46 @@ TEST(FormConversion, TextFarLargerThanItsFormIsRefused) {
     EXPECT_LT(sink.Count(), values * depth * 2) << "the conversion stopped before the end";
 }
 
+std::string PrintableText(const std::string& form, std::size_t printable) {
+    std::istringstream in(form);
+    std::ostringstream out;
+    ConvertFormToPrintableText(in, out, printable);
+    return out.str();
+}
+
+TEST(FormConversion, ForPrintingTheTextStopsOncePastWhatCanBePrinted) {
+    const std::string form = WithHeader(BareForm(
+        Property("Lines.Strings", Hex("01") + Repeat(Hex("06 01 41"), 12000) + Hex("00"))));
+    const std::string whole = ConvertFormBytesToText(form);
+    ASSERT_GT(whole.size(), 32759u);
+    const std::size_t printables[] = {
+        0, 1, 100, 32758, whole.size() - 2, whole.size() - 1, whole.size(), whole.size() + 100};
+    for (const std::size_t printable : printables) {
+        SCOPED_TRACE(printable);
+        // One character more than can be printed, so that the load refuses it.
+        EXPECT_EQ(PrintableText(form, printable), whole.substr(0, printable + 1));
+    }
+}
+
+TEST(FormConversion, ForPrintingDamagePastWhatCanBePrintedIsNotReached) {
+    // A bare stream cut off inside its last value.
+    const std::string whole =
+        BareForm(Property("Lines.Strings", Hex("01") + Repeat(Hex("06 01 41"), 100) + Hex("00")));
+    const std::string cut = whole.substr(0, whole.size() - 4);
+    EXPECT_EQ(PrintableText(cut, 50), ConvertFormBytesToText(whole).substr(0, 51));
+    EXPECT_THROW(PrintableText(cut, 32758), StreamError);
+}
+
+TEST(FormConversion, ForPrintingAHugeFormWritesNoMoreThanCanBePrinted) {
+    // 8 MB of picture data would be 17 MB of text.
+    std::istringstream in(WithHeader(BareForm(
+        Property("Picture.Data", Hex("0A") + UInt32(8u << 20) + std::string(8u << 20, 'x')))));
+    CountingSink sink;
+    std::ostream out(&sink);
+    ConvertFormToPrintableText(in, out, 32758);
+    EXPECT_EQ(sink.Count(), 32759u);
+}
+
 TEST(FormConversion, FailedWriteRaisesStreamError) {
     std::istringstream in(BareForm(Property("Tag", Hex("02 07"))));
     std::ostringstream out;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/errors.h"
@@ -63,7 +65,18 @@ TEST(ProfileFile, WritesKeepEveryOtherLine) {
          "setup", "DFM", "[a]\nx=1\n\n[setup]\nbox=1\nDFM=1\n\n[b]\ny=2\n"},
         {"new section at the end", "; comment\n[a]\nx=1", "setup", "DFM",
          "; comment\n[a]\nx=1\n\n[setup]\nDFM=1\n"},
-        {"CR LF lines read", "[setup]\r\nDFM=0\r\n", "setup", "DFM", "[setup]\nDFM=1\n"},
+        {"CR LF lines keep their line ends", "[setup]\r\nDFM=0\r\n", "setup", "DFM",
+         "[setup]\r\nDFM=1\r\n"},
+        {"new lines end like the file's first line", "[a]\r\nx=1\r\n", "setup", "DFM",
+         "[a]\r\nx=1\r\n\r\n[setup]\r\nDFM=1\r\n"},
+        {"a last line without a line end gets the file's", "[setup]\r\nbox=1", "setup", "DFM",
+         "[setup]\r\nbox=1\r\nDFM=1\r\n"},
+        {"lines ended by CR alone", "[setup]\rbox=1\rDFM=0\r", "setup", "DFM",
+         "[setup]\rbox=1\rDFM=1\r"},
+        {"a blank line after a CR does not join it", "[a]\nx=1\r", "setup", "DFM",
+         "[a]\nx=1\r\r[setup]\nDFM=1\n"},
+        {"a new key ends like the line before it", "[setup]\rbox=1\r\n\n[b]\r", "setup", "DFM",
+         "[setup]\rbox=1\r\nDFM=1\r\n\n[b]\r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,6 +85,66 @@ TEST(ProfileFile, WritesKeepEveryOtherLine) {
             folder.WriteIni(c.before);
         ProfileFile("THEQOR16.INI").WriteString(c.section, c.key, "1");
         EXPECT_EQ(folder.ReadIni(), c.after);
+    }
+}
+
+TEST(ProfileFile, AWriteKeepsEveryOtherLineByteForByte) {
+    // Line ends of every kind, a CR CR LF among them, blanks, a comment, NUL
+    // bytes and text that is no setting.
+    const std::string other = std::string("; kept\r\n[setup]\r\nbox = 1 \r\r\nline=v\r\r\n") +
+                              "\n\r\n  \t \r[Directory]\nHelp=/h\r\n" + std::string("x\0y", 3) +
+                              "\r\nno equals sign";
+    SettingsFolder folder;
+    folder.WriteIni(other);
+    ProfileFile ini("THEQOR16.INI");
+    EXPECT_EQ(ini.ReadString("setup", "line", "d"), "v")
+        << "CR CR LF ends a line, then an empty one";
+    EXPECT_EQ(ini.ReadBool("setup", "box", false), true);
+    ini.WriteString("setup", "DFM", "1");
+    // The new key goes after the section's last line that is not blank,
+    // "line=v", and ends with its CR, before the empty line that CR LF ends.
+    EXPECT_EQ(folder.ReadIni(),
+              "; kept\r\n[setup]\r\nbox = 1 \r\r\nline=v\rDFM=1\r\r\n"
+              "\n\r\n  \t \r[Directory]\nHelp=/h\r\n" +
+                  std::string("x\0y", 3) + "\r\nno equals sign");
+    const ProfileFile again("THEQOR16.INI");
+    EXPECT_EQ(again.ReadString("setup", "line", "d"), "v") << "the same before and after a write";
+    EXPECT_EQ(again.ReadString("setup", "DFM", "d"), "1");
+    EXPECT_EQ(again.ReadString("Directory", "Help", "d"), "/h");
+}
+
+TEST(ProfileFile, AFileLargerThanAnySettingsFileReadsAsEmptyAndIsNeverWritten) {
+    struct Case {
+        const char* name;
+        long long size;
+        bool read;
+    };
+    const Case cases[] = {
+        {"at the limit", ProfileFile::MaxFileSize, true},
+        {"one byte more", ProfileFile::MaxFileSize + 1, false},
+        {"2 GB without a line break", 2LL << 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsFolder folder;
+        folder.WriteIni("[setup]\nDFM=1\n");
+        {
+            // The rest is a hole: the file takes no room on the disk.
+            QFile file(QString::fromStdString(folder.IniPath()));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(c.size));
+        }
+        ProfileFile ini("THEQOR16.INI");
+        EXPECT_EQ(ini.ReadBool("setup", "DFM", false), c.read);
+        if (c.read)
+            continue;
+        try {
+            ini.WriteString("setup", "box", "1");
+            FAIL() << "no error raised";
+        } catch (const PlatformError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + folder.IniPath());
+        }
+        const QFileInfo after(QString::fromStdString(folder.IniPath()));
+        EXPECT_EQ(after.size(), c.size) << "the file is not written over";
     }
 }
 

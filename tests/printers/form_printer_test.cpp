@@ -513,6 +513,25 @@ TEST(FormPrinter, AFileThatIsNoFormFailsAndLeavesNoTemporaryFile) {
     }
 }
 
+// The conversion tests show that such a text stops one character past what
+// the load takes; here the load refuses it as it always did.
+TEST(FormPrinter, AFormTooLargeToPrintIsRefusedByTheLoad) {
+    // 12,000 one-letter strings: some 70,000 characters of text from 36,000 bytes of form.
+    std::string strings;
+    for (int i = 0; i < 12000; ++i)
+        strings += Text("A");
+    FormRun run;
+    run.folder.Write("Big.dfm", FormFile(Object("TForm1", "Form1",
+                                                Prop("Lines.Strings", "\x01" + strings + '\0'))));
+    try {
+        run.Print("Big.dfm");
+        FAIL() << "no error raised";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), "Text greater than 32K");
+    }
+    EXPECT_EQ(run.fixture.Documents(), 0);
+}
+
 // A pipe in the way is kept open for reading, so that no write into it can block the test.
 class PipeReader {
   public:

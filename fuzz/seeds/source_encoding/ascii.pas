@@ -1,0 +1,3 @@
+unit A;
+interface
+end.

@@ -1,0 +1,3 @@
+﻿ 
+	INHERITED Form2: TForm2
+end

@@ -1,0 +1,4 @@
+
+
+inline Frame1: TFrame1
+end
