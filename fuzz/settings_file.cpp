@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/short_text.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
+#include "platform/short_text.h"
 
 namespace {
 

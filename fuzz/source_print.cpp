@@ -13,6 +13,7 @@
 #include <QDir>
 
 #include "app/main_window.h"
+#include "app/status_texts.h"
 #include "engine/print_job.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/application.h"
@@ -81,10 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     try {
         form.BitBtn1Click();
-        const std::string& status = form.LastStatus;
-        FUZZ_CHECK(status == "Done!" || status == "Unexpected ERROR!" ||
-                       (status.size() >= 15 &&
-                        status.compare(status.size() - 15, 15, " file not find!") == 0),
+        FUZZ_CHECK(form.LastStatus == DoneText || form.StatusIsError(),
                    "the print command ended with an unknown status");
     } catch (const PlatformError&) {
         // A file too large for the line buffer, a table that is none: the
