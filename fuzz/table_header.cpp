@@ -10,6 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/errors.h"
+#include "platform/short_text.h"
 #include "platform/table_reading.h"
 #include "platform/tables.h"
 #include "printers/table_listing.h"
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::string> listing = TableListing(path);
         FUZZ_CHECK(listing.size() > 3, "a table listing without field lines");
         for (const std::string& line : listing)
-            FUZZ_CHECK(line.size() <= 255, "a listing line longer than 255 characters");
+            FUZZ_CHECK(CharacterCount(line) <= 255, "a listing line longer than 255 characters");
     } catch (const PlatformError&) {
     }
     std::remove(path.c_str());

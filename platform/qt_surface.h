@@ -43,7 +43,7 @@ class QtPrinterSurface : public PrinterSurface {
     // Ends what is still open so that the output is complete: the PDF file
     // is closed, an open job is sent with what was drawn. The destructor
     // does this too; called directly it reports a failure.
-    virtual void Finish() = 0;
+    void Finish() override = 0;
 
     // Consecutive texts of one font on one line normally go out as one glyph
     // run; off, every text out is drawn on its own (tests compare the two).
