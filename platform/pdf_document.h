@@ -1,0 +1,73 @@
+#pragma once
+// A PDF written as it is drawn, for the printer surface: pages in device
+// units (300 per inch, origin at the sheet's top left, y downwards), text as
+// glyphs of embedded TrueType subsets placed exactly where they are given,
+// outlines, dashed outlines, lines and a rectangular clip, all in black. A
+// page goes out when it ends; the fonts, the page tree and the cross
+// references when the document finishes, so memory stays flat however long
+// the document.
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include <QRawFont>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+class QIODevice;
+
+// One glyph of a font: its number there, where its origin on the baseline
+// goes (device units), and the character it shows, so that the text can be
+// copied and searched (0 when it shows none of its own).
+struct PdfGlyph {
+    quint32 glyph = 0;
+    double x = 0;
+    double y = 0;
+    char32_t code = 0;
+};
+
+// A stroked line's look: its width in device units, its ends and corners,
+// and its dashes (lengths in device units, on and off in turn; none for a
+// solid line).
+struct PdfPen {
+    double width = 1;
+    bool squareCap = true;  // else flat ends
+    std::span<const double> dashes;
+};
+
+class PdfDocument {
+  public:
+    // Writes to `out`, open for writing, strictly in order (never seeks).
+    // What `out` does with a failed write is its own affair: the document
+    // keeps writing, the caller checks the device.
+    PdfDocument(QIODevice& out, const QString& title, const QString& creator);
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    // Starts a page of `points` (1/72 inch): everything drawn until EndPage
+    // lands on it.
+    void BeginPage(QSizeF points);
+    // Writes the page out.
+    void EndPage();
+
+    // Glyphs of `font` at its pixel size (device units per em); glyphs of
+    // consecutive calls in the same font and on the same baseline are written
+    // as one line of text.
+    void DrawGlyphs(const QRawFont& font, std::span<const PdfGlyph> glyphs);
+    void StrokeRect(const QRectF& rect, const PdfPen& pen);
+    void StrokeLine(QPointF from, QPointF to, const PdfPen& pen);
+    // Everything drawn from now on is cut to `rect` until ResetClip.
+    void SetClip(const QRectF& rect);
+    void ResetClip();
+
+    // Completes the file: the fonts (subsets of the glyphs shown), the page
+    // tree, the document's title, creator and date, the cross references. An
+    // open page is ended first. Nothing may be drawn after it.
+    void Finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};

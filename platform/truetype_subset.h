@@ -1,0 +1,37 @@
+#pragma once
+// A TrueType font cut down to the glyphs a document shows, for embedding in a
+// PDF: the outlines, advances and hinting of those glyphs and nothing else,
+// so that a page of source code carries a few kilobytes of font rather than
+// the whole face.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QByteArray>
+
+class QRawFont;
+
+// A font's tables by their four-letter tag ("glyf", "head", ...); an empty
+// array when the font has no such table.
+using FontTables = std::function<QByteArray(const char* tag)>;
+
+struct TrueTypeSubset {
+    // A complete TrueType file (head, hhea, maxp, loca, glyf, hmtx and the
+    // font's hinting tables cvt, fpgm and prep when it has them).
+    QByteArray font;
+    // The original glyph number of each glyph of the subset, by its new
+    // number: the glyphs asked for, in their order, then the glyphs that
+    // composite glyphs among them are built of.
+    std::vector<quint32> glyphs;
+};
+
+// The subset whose glyph i is `glyphs[i]` of the original font (the caller
+// puts glyph 0, the one shown for missing characters, first). Composite
+// glyphs keep working: the glyphs they refer to come along at the end, and
+// their references are renumbered. Nothing when the font has no TrueType
+// outlines (no "glyf" table, as in fonts with PostScript outlines) or when
+// its tables do not hold together; the caller then draws the outlines itself.
+std::optional<TrueTypeSubset> SubsetTrueType(const FontTables& tables,
+                                             const std::vector<quint32>& glyphs);
+std::optional<TrueTypeSubset> SubsetTrueType(const QRawFont& font,
+                                             const std::vector<quint32>& glyphs);
