@@ -52,10 +52,15 @@ class PdfDocument {
     // Writes the page out.
     void EndPage();
 
-    // Glyphs of `font` at its pixel size (device units per em); glyphs of
-    // consecutive calls in the same font and on the same baseline are written
-    // as one line of text.
-    void DrawGlyphs(const QRawFont& font, std::span<const PdfGlyph> glyphs);
+    // The number to draw with `font`'s face: a face asked for again (at any
+    // size) gets the number it got before. Not cheap: ask once per font and
+    // keep the number. Faces without TrueType outlines are drawn as filled
+    // outlines rather than embedded.
+    int AddFont(const QRawFont& font);
+    // Glyphs of face `font` at `size` device units per em (a QRawFont's pixel
+    // size); glyphs of consecutive calls in the same font, size and baseline
+    // are written as one line of text.
+    void DrawGlyphs(int font, double size, std::span<const PdfGlyph> glyphs);
     void StrokeRect(const QRectF& rect, const PdfPen& pen);
     void StrokeLine(QPointF from, QPointF to, const PdfPen& pen);
     // Everything drawn from now on is cut to `rect` until ResetClip.
