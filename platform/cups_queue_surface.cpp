@@ -8,9 +8,7 @@
 #include "platform/cups_queue.h"
 #include "platform/cups_queue_job.h"
 #include "platform/errors.h"
-#include "platform/print_error_codes.h"
 #include "platform/printer_fonts.h"
-#include "platform/qt_messages.h"
 #include "platform/qt_surface.h"
 
 namespace {
@@ -81,12 +79,8 @@ class CupsQueueSurface : public QtPrinterSurface {
   private:
     void SendJob() {
         printing_ = false;
-        const bool completed = StopPainting();
+        StopPainting();
         const std::unique_ptr<CupsQueueJob> job = std::move(job_);
-        if (!completed) {
-            job->Cancel();
-            RaiseIOError(DeviceWriteFault, TakeQtWarning());
-        }
         job->Finish();
     }
 

@@ -19,8 +19,10 @@ const FontCache::Character& FontCache::Entry::Measure(char32_t code) {
     const char32_t u = text.front().unicode();
     c.placeable =
         glyphs.size() == 1 && u >= 0x20 && u != 0x7F && (u < 0x80 || raw.supportsCharacter(u));
-    if (c.placeable)
+    if (c.placeable) {
         c.glyph = glyphs.front();
+        c.advance = raw.advancesForGlyphIndexes(glyphs).front().x();
+    }
     c.known = true;
     return c;
 }
@@ -60,6 +62,7 @@ FontCache::Entry& FontCache::Find(const SurfaceFont& font) {
                                                      QRawFont::fromFont(resolved),
                                                      metrics.ascent(),
                                                      metrics.height(),
+                                                     {},
                                                      {},
                                                      {}}));
     return *entries_.back();

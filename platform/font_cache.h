@@ -6,6 +6,7 @@
 // made printing slow.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <QRawFont>
 
 #include "engine/printer_surface.h"
+#include "platform/underline_probe.h"
 
 class QPaintDevice;
 
@@ -28,6 +30,7 @@ class FontCache {
         bool placeable = false;
         int width = 0;  // what the surface reports for the character alone
         quint32 glyph = 0;
+        double advance = 0;  // the glyph's own advance, which its underline spans
     };
 
     struct Entry {
@@ -41,6 +44,8 @@ class FontCache {
         std::array<Character, 256> characters{};
         // Widths of longer texts, kept by the surface.
         std::unordered_map<std::string, int> widths;
+        // Where an underline of this font goes; asked for on first use.
+        std::optional<UnderlineGeometry> underline;
 
         // `code` below 256.
         const Character& Measure(char32_t code);

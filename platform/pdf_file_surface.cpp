@@ -6,9 +6,7 @@
 
 #include "platform/errors.h"
 #include "platform/pdf_file_output.h"
-#include "platform/pdf_subset_tags.h"
 #include "platform/print_error_codes.h"
-#include "platform/qt_messages.h"
 #include "platform/qt_surface.h"
 
 namespace {
@@ -16,7 +14,7 @@ namespace {
 class PdfFileSurface : public QtPrinterSurface {
   public:
     PdfFileSurface(const std::string& path, const QPageSize& paper)
-        : QtPrinterSurface(WholeSheet(paper)), path_(path), output_(path) {}
+        : QtPrinterSurface(WholeSheet(paper)), output_(path) {}
 
     ~PdfFileSurface() override {
         // A command that failed keeps what it printed.
@@ -33,7 +31,7 @@ class PdfFileSurface : public QtPrinterSurface {
         // A finished file is complete; starting it again would overwrite it.
         if (finished_)
             RaiseIOError(FileNotOpen);
-        if (painter_.isActive()) {
+        if (Painting()) {
             NextPage();
         } else {
             output_.Start();
@@ -54,18 +52,11 @@ class PdfFileSurface : public QtPrinterSurface {
         if (finished_)
             return;
         finished_ = true;
-        const bool drew = painter_.isActive();
-        if (!StopPainting())
-            RaiseIOError(DeviceWriteFault, TakeQtWarning());
+        StopPainting();
         output_.Commit();
-        // The complete file names its fonts as the subsets they are; when that
-        // cannot be written, the file as Qt wrote it stays, just as readable.
-        if (drew)
-            TagFontSubsetsInFile(QString::fromStdString(path_));
     }
 
   private:
-    std::string path_;
     PdfFileOutput output_;
     bool finished_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/qt_surface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -12,17 +13,14 @@
 #include "platform/errors.h"
 #include "platform/print_error_codes.h"
 #include "platform/printer_fonts.h"
-#include "platform/qt_messages.h"
+#include "platform/shaped_text.h"
 
 namespace {
 
-// Control characters have no glyph of their own, letters of scripts the font
-// lacks come from another installed font, and a run would underline the
-// glyphs' natural advances rather than the places they were given: drawText
-// decides how these look.
-bool NeedsDrawText(const SurfaceFont& font, const QRawFont& raw, const QString& text) {
-    if ((font.style & StyleUnderline) != 0)
-        return true;
+// Control characters have no glyph of their own and letters of scripts the
+// font lacks come from another installed font: Qt's shaping decides how
+// these look, as it does for drawText.
+bool NeedsShaping(const QRawFont& raw, const QString& text) {
     const QList<uint> codes = text.toUcs4();
     return std::any_of(codes.begin(), codes.end(), [&raw](uint c) {
         return c < 0x20 || c == 0x7F || (c >= 0x80 && !raw.supportsCharacter(c));
@@ -58,12 +56,8 @@ QtPrinterSurface::QtPrinterSurface(const PageGeometry& page) : page_(page), font
     measuring_.setResolution(DeviceUnitsPerInch);
 }
 
-QtPrinterSurface::~QtPrinterSurface() {
-    // Destinations finish in their own destructors; this only keeps a painter
-    // from outliving its writer.
-    if (painter_.isActive())
-        painter_.end();
-}
+// Destinations finish in their own destructors.
+QtPrinterSurface::~QtPrinterSurface() = default;
 
 void QtPrinterSurface::SetPage(const PageGeometry& page) {
     page_ = page;
@@ -73,32 +67,103 @@ FontCache::Entry& QtPrinterSurface::Current() {
     return fonts_.Get(font_, fontNameSets_);
 }
 
+int QtPrinterSurface::DocumentFont(const FontCache::Entry& font) {
+    const auto known = documentFonts_.find(font.id);
+    if (known != documentFonts_.end())
+        return known->second;
+    const int number = document_->AddFont(font.raw);
+    documentFonts_.emplace(font.id, number);
+    return number;
+}
+
+int QtPrinterSurface::DocumentFont(const QRawFont& font) {
+    const QString key = font.familyName() + u'/' + font.styleName() + u'/' +
+                        QString::number(font.weight()) + u'/' +
+                        QString::number(static_cast<int>(font.style()));
+    const auto known = otherFonts_.find(key);
+    if (known != otherFonts_.end())
+        return known->second;
+    const int number = document_->AddFont(font);
+    otherFonts_.emplace(key, number);
+    return number;
+}
+
+void QtPrinterSurface::DrawGlyphs(int font, double size, const std::vector<PdfGlyph>& glyphs) {
+    if (!glyphs.empty())
+        document_->DrawGlyphs(font, size, glyphs);
+}
+
 void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
     RequirePrinting();
     if (text.empty())
         return;
     FontCache::Entry& font = Current();
+    const bool underlined = (font_.style & StyleUnderline) != 0;
+    const int left = x + page_.origin.x();
+    // The surface's position is the top left of the text; glyphs sit on the baseline.
+    const int baseline = y + font.ascent + page_.origin.y();
     // The renderer draws one character at a time: its glyph comes from the table.
     if (const auto code = SingleLatin1(text); code && glyphRuns_) {
         const FontCache::Character& c = font.Measure(*code);
-        if (c.placeable && (font_.style & StyleUnderline) == 0) {
-            if (!pending_.Joins(font, y))
-                FlushText();
-            pending_.AddGlyph(font, x, y, c.glyph);
+        if (c.placeable) {
+            const PdfGlyph glyph{c.glyph, double(left), double(baseline),
+                                 *code == U'\t' ? U' ' : *code};
+            document_->DrawGlyphs(DocumentFont(font), font.raw.pixelSize(), {&glyph, 1});
+            if (underlined)
+                AddUnderline(font, left, baseline, c.advance);
             return;
         }
     }
     const QString decoded = SurfaceText(text);
-    if (!glyphRuns_ || NeedsDrawText(font_, font.raw, decoded)) {
-        FlushText();
-        painter_.setFont(font.font);
-        // QPainter draws at the baseline; the surface's position is the top left.
-        painter_.drawText(QPoint(x, y + font.ascent), decoded);
+    if (!glyphRuns_ || NeedsShaping(font.raw, decoded)) {
+        DrawShaped(font, left, baseline, decoded);
         return;
     }
-    if (!pending_.Joins(font, y))
-        FlushText();
-    pending_.Add(font, x, y, decoded);
+    // The glyphs follow their natural advances, as drawText would place them;
+    // the text itself starts exactly at x.
+    const QList<quint32> glyphs = font.raw.glyphIndexesForString(decoded);
+    const QList<QPointF> advances = font.raw.advancesForGlyphIndexes(glyphs);
+    const QList<uint> codes = decoded.toUcs4();
+    const bool oneGlyphEach = codes.size() == glyphs.size();
+    std::vector<PdfGlyph> placed;
+    placed.reserve(static_cast<std::size_t>(glyphs.size()));
+    double pen = left;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        placed.push_back({glyphs[i], pen, double(baseline), oneGlyphEach ? codes[i] : 0});
+        pen += advances[i].x();
+    }
+    DrawGlyphs(DocumentFont(font), font.raw.pixelSize(), placed);
+    if (underlined)
+        AddUnderline(font, left, baseline, pen - left);
+}
+
+void QtPrinterSurface::DrawShaped(FontCache::Entry& font, int x, int y, const QString& text) {
+    const ShapedText shaped = ShapeText(text, font.font, measuring_, x, y);
+    for (const ShapedRun& run : shaped.runs)
+        DrawGlyphs(DocumentFont(run.font), run.font.pixelSize(), run.glyphs);
+    if ((font_.style & StyleUnderline) != 0)
+        AddUnderline(font, x, y, shaped.advance);
+}
+
+// The line Qt would draw under a text of this advance: from the whole unit
+// where the text starts to the one where it ends.
+void QtPrinterSurface::AddUnderline(FontCache::Entry& font, double x, double baseline,
+                                    double advance) {
+    if (!font.underline)
+        font.underline = UnderlineOf(font.font);
+    if (font.underline->width <= 0)
+        return;
+    const Underline line{std::floor(x), std::floor(x + advance), baseline + font.underline->offset,
+                         font.underline->width};
+    // The characters of an underlined word follow one another: one line for all.
+    if (!underlines_.empty()) {
+        Underline& last = underlines_.back();
+        if (last.y == line.y && last.width == line.width && last.x2 == line.x1) {
+            last.x2 = line.x2;
+            return;
+        }
+    }
+    underlines_.push_back(line);
 }
 
 int QtPrinterSurface::TextWidth(const std::string& text) {
@@ -127,48 +192,44 @@ int QtPrinterSurface::AverageCharWidth() {
 }
 
 void QtPrinterSurface::Rectangle(int x1, int y1, int x2, int y2) {
-    Outline(x1, y1, x2, y2, QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    Outline(x1, y1, x2, y2, PdfPen{1, true, {}});
 }
 
 void QtPrinterSurface::DashedRectangle(int x1, int y1, int x2, int y2) {
-    QPen pen(Qt::black, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-    // Dashes of one millimetre: Qt's own pattern, in pen widths, would look dotted.
-    pen.setDashPattern({12, 8});
-    Outline(x1, y1, x2, y2, pen);
+    // Dashes of one millimetre.
+    static constexpr double Dashes[] = {12, 8};
+    Outline(x1, y1, x2, y2, PdfPen{1, false, Dashes});
 }
 
-void QtPrinterSurface::Outline(int x1, int y1, int x2, int y2, const QPen& pen) {
+void QtPrinterSurface::Outline(int x1, int y1, int x2, int y2, const PdfPen& pen) {
     RequirePrinting();
     FlushText();
-    const int left = std::min(x1, x2);
-    const int top = std::min(y1, y2);
+    const int left = std::min(x1, x2) + page_.origin.x();
+    const int top = std::min(y1, y2) + page_.origin.y();
     const int width = std::abs(x2 - x1);
     const int height = std::abs(y2 - y1);
     if (width == 0 || height == 0)
         return;
-    painter_.save();
-    painter_.setPen(pen);
     // Outline only: a filled box would blank out what a heading line already
-    // shows before its procedure word ("class procedure ...").
-    painter_.setBrush(Qt::NoBrush);
-    // A one-unit outline of QRect(left, top, w - 1, h - 1) covers the units
-    // from left to left + w - 1.
-    painter_.drawRect(QRect(left, top, width - 1, height - 1));
-    painter_.restore();
+    // shows before its procedure word ("class procedure ..."). A one-unit
+    // line around (left, top, w - 1, h - 1) covers the units from left to
+    // left + w - 1.
+    document_->StrokeRect(QRectF(left, top, width - 1, height - 1), pen);
 }
 
 void QtPrinterSurface::SetClipRect(int x1, int y1, int x2, int y2) {
     RequirePrinting();
-    // Text already waiting was placed under the clip before this one.
+    // What is waiting was drawn before this clip.
     FlushText();
-    painter_.setClipRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
-                               QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1)));
+    document_->SetClip(QRectF(std::min(x1, x2) + page_.origin.x(),
+                              std::min(y1, y2) + page_.origin.y(), std::abs(x2 - x1),
+                              std::abs(y2 - y1)));
 }
 
 void QtPrinterSurface::ResetClip() {
     RequirePrinting();
     FlushText();
-    painter_.setClipping(false);
+    document_->ResetClip();
 }
 
 void QtPrinterSurface::NewPage() {
@@ -176,13 +237,16 @@ void QtPrinterSurface::NewPage() {
     NextPage();
 }
 
+void QtPrinterSurface::BeginPage() {
+    document_->BeginPage(QSizeF(page_.paper.sizePoints()));
+}
+
 void QtPrinterSurface::NextPage() {
     FlushText();
-    TakeQtWarning();  // only what this call says explains its failure
-    if (!writer_->newPage())
-        RaiseIOError(DeviceWriteFault, TakeQtWarning());
+    document_->EndPage();
     // The page just ended has been written out.
     output_->Check();
+    BeginPage();
 }
 
 int QtPrinterSurface::PageWidth() const {
@@ -195,35 +259,33 @@ int QtPrinterSurface::PageHeight() const {
 
 void QtPrinterSurface::StartPainting(CheckedOutput& output, const std::string& title) {
     output_ = &output;
-    writer_ = std::make_unique<QPdfWriter>(&output);
-    writer_->setResolution(DeviceUnitsPerInch);
-    writer_->setPageLayout(QPageLayout(page_.paper, QPageLayout::Portrait, QMarginsF()));
-    writer_->setTitle(QString::fromStdString(title));
+    documentFonts_.clear();
+    otherFonts_.clear();
+    underlines_.clear();
     // The PDF names the program that made it.
-    writer_->setCreator(QCoreApplication::applicationName() + u' ' +
-                        QCoreApplication::applicationVersion());
-    TakeQtWarning();
-    if (!painter_.begin(writer_.get()))
-        RaiseIOError(DeviceWriteFault, TakeQtWarning());
-    // The origin of the printable area.
-    painter_.translate(page_.origin);
+    document_ = std::make_unique<PdfDocument>(output, QString::fromStdString(title),
+                                              QCoreApplication::applicationName() + u' ' +
+                                                  QCoreApplication::applicationVersion());
+    BeginPage();
 }
 
-bool QtPrinterSurface::StopPainting() {
-    if (!painter_.isActive())
-        return true;
+void QtPrinterSurface::StopPainting() {
+    if (!document_)
+        return;
     FlushText();
-    return painter_.end();
+    document_->Finish();
+    document_.reset();
 }
 
 void QtPrinterSurface::FlushText() {
-    if (pending_.Empty())
-        return;
-    pending_.DrawAndClear(painter_);
+    for (const Underline& line : underlines_)
+        document_->StrokeLine(QPointF(line.x1, line.y), QPointF(line.x2, line.y),
+                              PdfPen{line.width, false, {}});
+    underlines_.clear();
 }
 
 void QtPrinterSurface::RequirePrinting() const {
-    if (!printing_ || !painter_.isActive())
+    if (!printing_ || !document_)
         RaiseIOError(FileNotOpen);
 }
 

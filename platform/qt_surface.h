@@ -1,20 +1,23 @@
 #pragma once
 // The printer surface: 300 device units per inch from the top left of the
-// printable area, fonts measured at that resolution, the pages made into a
-// PDF by Qt's PDF writer. Two destinations take the PDF: a file for a whole
+// printable area, fonts measured by Qt at that resolution, the pages written
+// as a PDF of our own (glyphs of embedded font subsets placed where the
+// renderer puts them). Two destinations take the PDF: a file for a whole
 // print command, or a CUPS queue taking each print document as one job.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
 
 #include "engine/printer_surface.h"
 #include "platform/font_cache.h"
-#include "platform/glyph_run_batch.h"
 #include "platform/paper_size.h"
+#include "platform/pdf_document.h"
 
 class CheckedOutput;
 class QPrinter;
@@ -45,8 +48,8 @@ class QtPrinterSurface : public PrinterSurface {
     // does this too; called directly it reports a failure.
     void Finish() override = 0;
 
-    // Consecutive texts of one font on one line normally go out as one glyph
-    // run; off, every text out is drawn on its own (tests compare the two).
+    // A character below 256 normally comes from the font's table of glyphs;
+    // off, every text is laid out by Qt's shaping (tests compare the two).
     void SetGlyphRuns(bool on) { glyphRuns_ = on; }
 
   protected:
@@ -56,28 +59,42 @@ class QtPrinterSurface : public PrinterSurface {
     void SetPage(const PageGeometry& page);
     // Starts a PDF on `output` (open for writing) titled `title`.
     void StartPainting(CheckedOutput& output, const std::string& title);
+    bool Painting() const { return document_ != nullptr; }
     // Ends the page and starts the next; raises when the output failed.
     void NextPage();
-    // Draws what is pending and ends the painter, which completes the PDF;
-    // false when that could not be done.
-    bool StopPainting();
+    // Draws what is pending and completes the PDF.
+    void StopPainting();
     void FlushText();
     void RequirePrinting() const;
 
-    QPainter painter_;
     bool printing_ = false;
 
   private:
+    // An underline waiting for the text it belongs to: lines cannot go
+    // inside a run of text.
+    struct Underline {
+        double x1, x2, y, width;
+    };
+
     FontCache::Entry& Current();
-    void Outline(int x1, int y1, int x2, int y2, const QPen& pen);
+    int DocumentFont(const FontCache::Entry& font);
+    int DocumentFont(const QRawFont& font);
+    void DrawGlyphs(int font, double size, const std::vector<PdfGlyph>& glyphs);
+    void AddUnderline(FontCache::Entry& font, double x, double baseline, double advance);
+    void DrawShaped(FontCache::Entry& font, int x, int y, const QString& text);
+    void Outline(int x1, int y1, int x2, int y2, const PdfPen& pen);
+    void BeginPage();
 
     PageGeometry page_;
     // Fonts are measured on a writer of the same resolution that never writes.
     QPdfWriter measuring_{QString()};
-    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<PdfDocument> document_;
     CheckedOutput* output_ = nullptr;
     FontCache fonts_;
-    GlyphRunBatch pending_;
+    // The document's number of each font entry and of each other face drawn.
+    std::unordered_map<int, int> documentFonts_;
+    std::map<QString, int> otherFonts_;
+    std::vector<Underline> underlines_;
     bool glyphRuns_ = true;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/text_channel.h"
 #include "platform/errors.h"
 #include "tests/support/pdf_tools.h"
+#include "tests/support/qt_painter_surface.h"
 #include "tests/support/recording_surface.h"
 
 namespace {
@@ -406,7 +407,7 @@ TEST_F(QtPrinterSurfaceTest, RectangleIsAnOutlineThatHidesNothing) {
 
 // The page the canvas-mode renderer draws: characters one by one in changing
 // styles, a numbered line, a framed heading, a long line of text.
-void DrawSamplePage(QtPrinterSurface& surface) {
+void DrawSamplePage(PrinterSurface& surface) {
     surface.BeginDoc("sample");
     SetFont(surface, "Times New Roman", 8, StyleItalic);
     surface.TextOut(700, 25, "[UNIT PAGE 1 OF 1] [SAMPLE.PAS - 01/02/2026 10:11:12]");
@@ -457,91 +458,129 @@ qint64 FileSize(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).size();
 }
 
-// Gathering characters into glyph runs must not move a single glyph: the
-// page looks exactly as with one drawing call per character.
-TEST_F(QtPrinterSurfaceTest, GlyphRunsDrawThePageOfOneCallPerCharacter) {
-    const std::string batched = WriteSamplePdf(PdfPath("batched.pdf"), 1, true);
-    const std::string single = WriteSamplePdf(PdfPath("single.pdf"), 1, false);
-    const QImage a = RenderPdfPage(batched, 1, 300);
-    const QImage b = RenderPdfPage(single, 1, 300);
-    ASSERT_FALSE(a.isNull());
-    ASSERT_EQ(a.size(), b.size());
-    int differing = 0;
-    int inked = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar* ra = a.constScanLine(y);
-        const uchar* rb = b.constScanLine(y);
-        for (int x = 0; x < a.width(); ++x) {
-            if (ra[x] < 128)
-                ++inked;
-            if (std::abs(ra[x] - rb[x]) > 64)
-                ++differing;
-        }
-    }
-    EXPECT_GT(inked, 10000);
-    EXPECT_EQ(differing, 0);
+// The sample page drawn by Qt's own painter and PDF writer, one call per text.
+std::string WriteQtSamplePdf(const std::string& path, int documents) {
+    QtPainterSurface surface(path);
+    for (int i = 0; i < documents; ++i)
+        DrawSamplePage(surface);
+    surface.Finish();
+    return path;
 }
 
-// Every character below 256, drawn one at a time in each style as the renderer draws, lands
-// on exactly the place where one drawing call per character puts it: the
-// words the PDF reader finds have the same boxes to the last digit. (The soft
-// hyphen is the one character the two draw differently: drawText hides it, a glyph
-// run shows its glyph, as the printed page always has.)
-TEST_F(QtPrinterSurfaceTest, GlyphRunsPlaceEveryCharacterWhereOneCallPerCharacterDoes) {
+// Pixels of two renderings that differ by more than a quarter of the grey
+// scale, and the inked pixels of the first.
+struct PageDifference {
+    int differing = 0;
+    int inked = 0;
+};
+
+PageDifference ComparePages(const std::string& a, const std::string& b) {
+    const QImage pa = RenderPdfPage(a, 1, 300);
+    const QImage pb = RenderPdfPage(b, 1, 300);
+    EXPECT_FALSE(pa.isNull());
+    EXPECT_EQ(pa.size(), pb.size());
+    PageDifference d;
+    if (pa.isNull() || pa.size() != pb.size())
+        return d;
+    for (int y = 0; y < pa.height(); ++y) {
+        const uchar* ra = pa.constScanLine(y);
+        const uchar* rb = pb.constScanLine(y);
+        for (int x = 0; x < pa.width(); ++x) {
+            if (ra[x] < 128)
+                ++d.inked;
+            if (std::abs(ra[x] - rb[x]) > 64)
+                ++d.differing;
+        }
+    }
+    return d;
+}
+
+// The page the program writes is the page Qt's painter draws: every glyph,
+// frame and underline in the same place, and a page drawn from the glyph
+// table is the page drawn by Qt's shaping.
+TEST_F(QtPrinterSurfaceTest, PagesLookAsQtsPainterDrawsThem) {
+    const std::string table = WriteSamplePdf(PdfPath("table.pdf"), 1, true);
+    const std::string shaped = WriteSamplePdf(PdfPath("shaped.pdf"), 1, false);
+    const std::string qt = WriteQtSamplePdf(PdfPath("qt.pdf"), 1);
+    for (const std::string& other : {shaped, qt}) {
+        SCOPED_TRACE(other);
+        const PageDifference d = ComparePages(table, other);
+        EXPECT_GT(d.inked, 10000);
+        EXPECT_EQ(d.differing, 0);
+    }
+}
+
+// The word lines of `pdftotext -bbox` (the heading holds the file's creation time).
+std::string WordBoxes(const std::string& path) {
+    std::istringstream lines(RunTool("pdftotext", {"-bbox", path, "-"}).output);
+    std::string kept, line;
+    while (std::getline(lines, line))
+        if (line.find("<word ") != std::string::npos)
+            kept += line + "\n";
+    return kept;
+}
+
+// Draws every character below 256, one at a time in each style as the
+// renderer draws, Times and Courier mixed.
+void DrawEveryCharacter(PrinterSurface& surface) {
+    surface.BeginDoc("bytes");
+    const int styles[] = {0, StyleBold, StyleItalic, StyleBold | StyleItalic};
+    int y = 100;
+    for (const int style : styles) {
+        for (int first = 32; first < 256; first += 56) {
+            int x = 100;
+            for (int byte = first; byte < first + 56 && byte < 256; ++byte) {
+                if (byte == 0xAD)
+                    continue;
+                SetFont(surface, byte % 7 == 0 ? "Courier" : "Times New Roman", 10,
+                        byte % 5 == 0 ? 0 : style);
+                const std::string one = Character(byte);
+                surface.TextOut(x, y, one);
+                x += surface.TextWidth(one);
+                // Words of a few characters, so the boxes show every position.
+                if (byte % 4 == 3)
+                    x = DrawByCharacter(surface, x, y, " ");
+            }
+            y += 60;
+        }
+    }
+    surface.EndDoc();
+    surface.Finish();
+}
+
+// Every character below 256 lands exactly where Qt's painter puts it, whether
+// its glyph comes from the table or from Qt's shaping: the words the PDF
+// reader finds have the same boxes to the last digit. (The soft hyphen is the
+// one character they draw differently: drawText hides it, the table shows its
+// glyph, as the printed page always has.)
+TEST_F(QtPrinterSurfaceTest, EveryCharacterLandsWhereQtsPainterPutsIt) {
     const auto write = [&](const char* name, bool glyphRuns) {
         const std::string path = PdfPath(name);
         auto surface = MakePdfFileSurface(path);
         surface->SetGlyphRuns(glyphRuns);
-        surface->BeginDoc("bytes");
-        const int styles[] = {0, StyleBold, StyleItalic, StyleBold | StyleItalic};
-        int y = 100;
-        for (const int style : styles) {
-            for (int first = 32; first < 256; first += 56) {
-                int x = 100;
-                for (int byte = first; byte < first + 56 && byte < 256; ++byte) {
-                    if (byte == 0xAD)
-                        continue;
-                    SetFont(*surface, byte % 7 == 0 ? "Courier" : "Times New Roman", 10,
-                            byte % 5 == 0 ? 0 : style);
-                    const std::string one = Character(byte);
-                    surface->TextOut(x, y, one);
-                    x += surface->TextWidth(one);
-                    // Words of a few characters, so the boxes show every position.
-                    if (byte % 4 == 3)
-                        x = DrawByCharacter(*surface, x, y, " ");
-                }
-                y += 60;
-            }
-        }
-        surface->EndDoc();
-        surface->Finish();
+        DrawEveryCharacter(*surface);
         return path;
     };
-    // The word lines only: the heading holds the file's creation time.
-    const auto words = [](const std::string& path) {
-        std::istringstream lines(RunTool("pdftotext", {"-bbox", path, "-"}).output);
-        std::string kept, line;
-        while (std::getline(lines, line))
-            if (line.find("<word ") != std::string::npos)
-                kept += line + "\n";
-        return kept;
-    };
-    const std::string runs = words(write("runs.pdf", true));
-    EXPECT_GT(std::count(runs.begin(), runs.end(), '\n'), 150);
-    EXPECT_EQ(runs, words(write("single.pdf", false)));
+    const std::string table = WordBoxes(write("table.pdf", true));
+    EXPECT_GT(std::count(table.begin(), table.end(), '\n'), 150);
+    EXPECT_EQ(table, WordBoxes(write("shaped.pdf", false)));
+    const std::string qt = PdfPath("qt.pdf");
+    {
+        QtPainterSurface reference(qt);
+        DrawEveryCharacter(reference);
+    }
+    EXPECT_EQ(table, WordBoxes(qt));
 }
 
 // What a second page adds to the file is its drawing alone (the fonts are in
-// already): with glyph runs a small part of one call per character.
-TEST_F(QtPrinterSurfaceTest, GlyphRunsMakeAPageFarSmaller) {
-    const auto pageCost = [&](bool glyphRuns) {
-        return FileSize(WriteSamplePdf(PdfPath("two.pdf"), 2, glyphRuns)) -
-               FileSize(WriteSamplePdf(PdfPath("one.pdf"), 1, glyphRuns));
-    };
-    const qint64 withRuns = pageCost(true);
-    const qint64 perCharacter = pageCost(false);
-    EXPECT_GT(withRuns, 0);
-    EXPECT_LT(withRuns * 3, perCharacter);
+// already): a small part of what Qt's own PDF writer spends on it.
+TEST_F(QtPrinterSurfaceTest, APageIsAFractionOfQtsOwn) {
+    const qint64 ours = FileSize(WriteSamplePdf(PdfPath("two.pdf"), 2, true)) -
+                        FileSize(WriteSamplePdf(PdfPath("one.pdf"), 1, true));
+    const qint64 qts = FileSize(WriteQtSamplePdf(PdfPath("qt2.pdf"), 2)) -
+                       FileSize(WriteQtSamplePdf(PdfPath("qt1.pdf"), 1));
+    EXPECT_GT(ours, 0);
+    EXPECT_LT(ours * 3, qts);
 }
 
 }  // namespace
