@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QFont>
+#include <QImage>
 #include <QPainterPath>
 #include <QRawFont>
 
@@ -245,18 +246,41 @@ TEST(TrueTypeSubset, CutsInstalledFontsWithTheirOutlinesAndAdvances) {
     }
 }
 
+// At text sizes the font's own instructions move the outlines onto the
+// pixel grid; the subset must rasterize exactly as the face does. Cut without
+// the hinting tables, some glyph comes out differently, which shows the
+// comparison can see them.
 TEST(TrueTypeSubset, KeepsTheHintingThatDrawsTheGlyphs) {
+    constexpr int kTextSize = 13;
     for (const char* family : {"Liberation Serif", "Liberation Mono"}) {
         SCOPED_TRACE(family);
-        const QRawFont original = InstalledFont(family, false, false, QFont::PreferFullHinting);
-        const TableMap tables = TablesOf(original);
+        QFont font(family);
+        font.setPixelSize(kTextSize);
+        font.setHintingPreference(QFont::PreferFullHinting);
+        const QRawFont original = QRawFont::fromFont(font);
+        const std::vector<quint32> glyphs = GlyphsWithMissingFirst(original, kLatinText);
+        TableMap tables = TablesOf(original);
         ASSERT_FALSE(tables.at("fpgm").isEmpty());
-        const std::optional<TrueTypeSubset> subset =
-            SubsetTrueType(original, GlyphsWithMissingFirst(original, kLatinText));
+
+        const auto differingGlyphs = [&](const TrueTypeSubset& subset) {
+            const QRawFont cut(subset.font, kTextSize, QFont::PreferFullHinting);
+            EXPECT_TRUE(cut.isValid());
+            int differing = 0;
+            for (std::size_t i = 0; i < subset.glyphs.size(); ++i)
+                if (cut.alphaMapForGlyph(static_cast<quint32>(i)) !=
+                    original.alphaMapForGlyph(subset.glyphs[i]))
+                    ++differing;
+            return differing;
+        };
+        const std::optional<TrueTypeSubset> subset = SubsetTrueType(original, glyphs);
         ASSERT_TRUE(subset);
-        ExpectSameGlyphs(original, *subset, QFont::PreferFullHinting);
+        EXPECT_EQ(differingGlyphs(*subset), 0);
+
         for (const char* tag : {"cvt ", "fpgm", "prep"})
-            EXPECT_TRUE(subset->font.contains(tables.at(tag))) << tag;
+            tables.erase(tag);
+        const std::optional<TrueTypeSubset> unhinted = SubsetTrueType(Serve(tables), glyphs);
+        ASSERT_TRUE(unhinted);
+        EXPECT_GT(differingGlyphs(*unhinted), 0) << "the hinting shows at this size";
     }
 }
 
