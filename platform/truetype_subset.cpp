@@ -124,6 +124,10 @@ std::optional<SourceFont> ReadSourceFont(const FontTables& tables) {
             return std::nullopt;
         previous = offset;
     }
+    // A variable font's outlines here are its default instance, which need
+    // not be the instance shown; its own outlines are the safe way to draw it.
+    if (!tables("fvar").isEmpty())
+        return std::nullopt;
     font.cvt = tables("cvt ");
     font.fpgm = tables("fpgm");
     font.prep = tables("prep");

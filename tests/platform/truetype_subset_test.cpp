@@ -316,6 +316,14 @@ TEST(TrueTypeSubset, RefusesFontsWithoutTrueTypeOutlines) {
     EXPECT_FALSE(SubsetTrueType(QRawFont(), {0}));
 }
 
+TEST(TrueTypeSubset, RefusesVariableFonts) {
+    TableMap tables = TablesOf(InstalledFont("Liberation Serif", false, false));
+    ASSERT_TRUE(SubsetTrueType(Serve(tables), {0}));
+    // The axes' header alone: the font is one of many instances.
+    tables["fvar"] = QByteArray::fromHex("00010000001000020001001400020006");
+    EXPECT_FALSE(SubsetTrueType(Serve(tables), {0}));
+}
+
 TEST(TrueTypeSubset, RefusesListsThatNameGlyphsWrongly) {
     const QRawFont original = InstalledFont("Liberation Serif", false, false);
     const TableMap tables = TablesOf(original);
