@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include <QRawFont>
@@ -15,6 +16,7 @@ constexpr quint16 kMoreComponents = 0x0020;
 constexpr quint16 kHasXYScale = 0x0040;
 constexpr quint16 kHasTwoByTwo = 0x0080;
 constexpr quint16 kHasInstructions = 0x0100;
+constexpr quint16 kAnyScale = kHasScale | kHasXYScale | kHasTwoByTwo;
 
 constexpr qsizetype kHeadSize = 54;
 constexpr qsizetype kHheaSize = 36;
@@ -155,14 +157,13 @@ bool ReadOutline(const QByteArray& glyf, qsizetype start, qsizetype end,
         if (at + 4 > size)
             return false;
         flags = U16(glyf, start + at);
+        // One kind of scale at most, or where the next component starts is
+        // a matter of opinion.
+        if (std::popcount(static_cast<unsigned>(flags & kAnyScale)) > 1)
+            return false;
         components.push_back({at + 2, U16(glyf, start + at + 2)});
-        at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
-        if (flags & kHasScale)
-            at += 2;
-        else if (flags & kHasXYScale)
-            at += 4;
-        else if (flags & kHasTwoByTwo)
-            at += 8;
+        at += 4 + ((flags & kArgsAreWords) ? 4 : 2) + ((flags & kHasScale) ? 2 : 0) +
+              ((flags & kHasXYScale) ? 4 : 0) + ((flags & kHasTwoByTwo) ? 8 : 0);
     } while (flags & kMoreComponents);
     if (at > size)
         return false;

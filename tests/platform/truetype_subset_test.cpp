@@ -397,6 +397,11 @@ TEST(TrueTypeSubset, RefusesDamagedFontsWithoutCrashing) {
              for (const qsizetype at : eComponents.indexAt)
                  PutU16(t["glyf"], at - 2, static_cast<quint16>(U16(t["glyf"], at - 2) | 0x0020));
          }},
+        {"component with two kinds of scale",
+         [&](TableMap& t) {
+             const qsizetype flags = eFirstComponent - 2;
+             PutU16(t["glyf"], flags, static_cast<quint16>(U16(t["glyf"], flags) | 0x0048));
+         }},
         {"instructions past the outline",
          [&](TableMap& t) {
              const qsizetype last = eComponents.indexAt.back() - 2;
