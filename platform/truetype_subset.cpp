@@ -74,11 +74,13 @@ struct SourceFont {
     quint32 numHMetrics = 0;
     bool longLoca = false;
 
+    // Where glyph `g`'s outline starts in glyf (g <= numGlyphs).
+    qsizetype LocaOffset(quint32 g) const {
+        return longLoca ? qsizetype{U32(loca, g * 4)} : qsizetype{U16(loca, g * 2)} * 2;
+    }
     // The byte range of glyph `g`'s outline in glyf (g < numGlyphs).
     std::pair<qsizetype, qsizetype> GlyphRange(quint32 g) const {
-        if (longLoca)
-            return {U32(loca, g * 4), U32(loca, g * 4 + 4)};
-        return {qsizetype{U16(loca, g * 2)} * 2, qsizetype{U16(loca, g * 2 + 2)} * 2};
+        return {LocaOffset(g), LocaOffset(g + 1)};
     }
     // Advance width and left side bearing of glyph `g` (g < numGlyphs).
     std::pair<quint16, quint16> Metric(quint32 g) const {
@@ -120,8 +122,7 @@ std::optional<SourceFont> ReadSourceFont(const FontTables& tables) {
     // glyph can be taken without checking its range again.
     qsizetype previous = 0;
     for (quint32 g = 0; g <= font.numGlyphs; ++g) {
-        const qsizetype offset =
-            font.longLoca ? qsizetype{U32(font.loca, g * 4)} : qsizetype{U16(font.loca, g * 2)} * 2;
+        const qsizetype offset = font.LocaOffset(g);
         if (offset < previous || offset > font.glyf.size())
             return std::nullopt;
         previous = offset;
@@ -136,7 +137,7 @@ std::optional<SourceFont> ReadSourceFont(const FontTables& tables) {
     return font;
 }
 
-// Checks the outline `data` and, for a composite, appends the glyphs it is
+// Checks the outline at glyf[start, end) and, for a composite, appends the glyphs it is
 // built of to `components`. False when the outline does not hold together.
 bool ReadOutline(const QByteArray& glyf, qsizetype start, qsizetype end,
                  std::vector<ComponentRef>& components) {
