@@ -30,13 +30,14 @@ void PutU16(QByteArray& data, qsizetype at, quint16 value) {
     data[at + 1] = static_cast<char>(value);
 }
 
-QRawFont InstalledFont(const QString& family, bool bold, bool italic,
-                       QFont::HintingPreference hinting = QFont::PreferNoHinting) {
+// The face as the program finds it, large and unhinted so that outlines
+// compare as drawn.
+QRawFont InstalledFont(const QString& family, bool bold, bool italic) {
     QFont font(family);
     font.setPixelSize(kPixelSize);
     font.setBold(bold);
     font.setItalic(italic);
-    font.setHintingPreference(hinting);
+    font.setHintingPreference(QFont::PreferNoHinting);
     return QRawFont::fromFont(font);
 }
 
