@@ -31,6 +31,11 @@ struct TrueTypeSubset {
 // their references are renumbered. Nothing when the font has no TrueType
 // outlines (no "glyf" table, as in fonts with PostScript outlines) or when
 // its tables do not hold together; the caller then draws the outlines itself.
+// Nothing either for a variable font (one with an "fvar" table), whose stored
+// outlines are those of its default instance, not necessarily the one shown;
+// nor for a list that is empty, names a glyph twice or names one the font
+// does not have: such a list is the caller's fault, and a subset that quietly
+// drew something else would hide it.
 std::optional<TrueTypeSubset> SubsetTrueType(const FontTables& tables,
                                              const std::vector<quint32>& glyphs);
 std::optional<TrueTypeSubset> SubsetTrueType(const QRawFont& font,
