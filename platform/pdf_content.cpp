@@ -1,0 +1,229 @@
+#include "platform/pdf_content.h"
+
+#include <cmath>
+
+#include "platform/pdf_document.h"
+#include "platform/pdf_syntax.h"
+
+namespace {
+
+// A glyph lands within this many device units of its place (1/1200 point):
+// the moves between glyphs are written with just enough decimals for it.
+constexpr double kGlyphTolerance = 0.005;
+
+std::int64_t Thousandths(double value) {
+    return std::llround(value * 1000);
+}
+
+void AppendPoint(std::string& out, QPointF point) {
+    AppendNumber(out, point.x());
+    out += ' ';
+    AppendNumber(out, point.y());
+}
+
+}  // namespace
+
+void PdfContent::Begin(double height) {
+    out_.clear();
+    inText_ = inLine_ = inHex_ = lineStarted_ = linePlaced_ = clipped_ = false;
+    Forget();
+    // Device units (300 an inch, y downwards) onto points (72 an inch, y upwards).
+    out_ += "0.24 0 0 -0.24 0 ";
+    AppendNumber(out_, height);
+    out_ += " cm\n";
+}
+
+void PdfContent::StartText(int font, double size, double y) {
+    const std::int64_t size1000 = Thousandths(size);
+    const std::int64_t baseline = Thousandths(y);
+    if (inLine_ && font == font_ && size1000 == size_ && baseline == baseline_)
+        return;
+    EndTextLine();
+    if (!inText_) {
+        out_ += "BT\n";
+        inText_ = true;
+        linePlaced_ = false;
+    }
+    if (font != font_ || size1000 != size_) {
+        out_ += "/F";
+        AppendInteger(out_, font);
+        out_ += ' ';
+        AppendScaled(out_, size1000, 3);
+        out_ += " Tf\n";
+        font_ = font;
+        size_ = size1000;
+        adjustDecimals_ = 0;
+        for (double step = size / 1000 / 2; step > kGlyphTolerance && adjustDecimals_ < 6;
+             step /= 10)
+            ++adjustDecimals_;
+    }
+    baseline_ = baseline;
+    inLine_ = true;
+    lineStarted_ = false;
+}
+
+void PdfContent::Glyph(std::uint16_t code, int width, double x) {
+    const double size = static_cast<double>(size_) / 1000;
+    if (!lineStarted_) {
+        const std::int64_t x1000 = Thousandths(x);
+        if (!linePlaced_) {
+            // The text matrix turns glyphs upright again in the flipped space.
+            out_ += "1 0 0 -1 ";
+            AppendScaled(out_, x1000, 3);
+            out_ += ' ';
+            AppendScaled(out_, baseline_, 3);
+            out_ += " Tm[<";
+        } else {
+            AppendScaled(out_, x1000 - lineX_, 3);
+            out_ += ' ';
+            AppendScaled(out_, lineY_ - baseline_, 3);
+            out_ += " Td[<";
+        }
+        lineX_ = x1000;
+        lineY_ = baseline_;
+        linePlaced_ = lineStarted_ = inHex_ = true;
+        pen_ = static_cast<double>(x1000) / 1000;
+    } else {
+        // The pen stands after the last glyph's width; a number in the
+        // array moves it back by thousandths of the size, so the written
+        // move is exact and its rounding is carried into the next one.
+        const double after = pen_ + lastWidth_ * size / 1000;
+        double unit = 1;
+        for (int i = 0; i < adjustDecimals_; ++i)
+            unit *= 10;
+        const std::int64_t adjust = std::llround((after - x) * 1000 / size * unit);
+        if (adjust != 0) {
+            if (inHex_)
+                out_ += '>';
+            AppendScaled(out_, adjust, adjustDecimals_);
+            inHex_ = false;
+        }
+        pen_ = after - static_cast<double>(adjust) / unit * size / 1000;
+        if (!inHex_) {
+            out_ += '<';
+            inHex_ = true;
+        }
+    }
+    AppendHex16(out_, code);
+    lastWidth_ = width;
+}
+
+void PdfContent::StrokeRect(const QRectF& rect, const PdfPen& pen) {
+    EndText();
+    SetPen(pen);
+    AppendPoint(out_, rect.topLeft());
+    out_ += ' ';
+    AppendPoint(out_, QPointF(rect.width(), rect.height()));
+    out_ += " re S\n";
+}
+
+void PdfContent::StrokeLine(QPointF from, QPointF to, const PdfPen& pen) {
+    EndText();
+    SetPen(pen);
+    AppendPoint(out_, from);
+    out_ += " m ";
+    AppendPoint(out_, to);
+    out_ += " l S\n";
+}
+
+void PdfContent::FillPath(const QPainterPath& path) {
+    EndText();
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        AppendPoint(out_, e);
+        switch (e.type) {
+            case QPainterPath::MoveToElement:
+                out_ += " m\n";
+                break;
+            case QPainterPath::LineToElement:
+                out_ += " l\n";
+                break;
+            case QPainterPath::CurveToElement:
+                out_ += ' ';
+                break;
+            case QPainterPath::CurveToDataElement:
+                // The curve's second control point is followed by its end.
+                out_ += i + 1 < path.elementCount() &&
+                                path.elementAt(i + 1).type == QPainterPath::CurveToDataElement
+                            ? " "
+                            : " c\n";
+                break;
+        }
+    }
+    out_ += path.fillRule() == Qt::OddEvenFill ? "f*\n" : "f\n";
+}
+
+void PdfContent::SetClip(const QRectF& rect) {
+    ResetClip();
+    out_ += "q ";
+    AppendPoint(out_, rect.topLeft());
+    out_ += ' ';
+    AppendPoint(out_, QPointF(rect.width(), rect.height()));
+    out_ += " re W n\n";
+    clipped_ = true;
+}
+
+void PdfContent::ResetClip() {
+    EndText();
+    if (!clipped_)
+        return;
+    out_ += "Q\n";
+    clipped_ = false;
+    // What the clip's state held is undone with it.
+    Forget();
+}
+
+const std::string& PdfContent::End() {
+    ResetClip();
+    return out_;
+}
+
+void PdfContent::EndTextLine() {
+    if (!inLine_)
+        return;
+    if (lineStarted_)
+        out_ += inHex_ ? ">]TJ\n" : "]TJ\n";
+    inLine_ = lineStarted_ = inHex_ = false;
+}
+
+void PdfContent::EndText() {
+    EndTextLine();
+    if (!inText_)
+        return;
+    out_ += "ET\n";
+    inText_ = false;
+}
+
+void PdfContent::SetPen(const PdfPen& pen) {
+    const std::int64_t width = Thousandths(pen.width);
+    if (width != penWidth_) {
+        AppendScaled(out_, width, 3);
+        out_ += " w\n";
+        penWidth_ = width;
+    }
+    const int cap = pen.squareCap ? 2 : 0;
+    if (cap != cap_) {
+        AppendInteger(out_, cap);
+        out_ += " J\n";
+        cap_ = cap;
+    }
+    std::string dashes = "[";
+    for (std::size_t i = 0; i < pen.dashes.size(); ++i) {
+        if (i > 0)
+            dashes += ' ';
+        AppendNumber(dashes, pen.dashes[i]);
+    }
+    dashes += "]0 d\n";
+    if (dashes != dashes_) {
+        out_ += dashes;
+        dashes_ = dashes;
+    }
+}
+
+void PdfContent::Forget() {
+    font_ = -1;
+    size_ = -1;
+    penWidth_ = -1;
+    cap_ = -1;
+    dashes_.clear();
+}

@@ -1,0 +1,200 @@
+#include "platform/pdf_document.h"
+
+#include <map>
+#include <vector>
+
+#include <QDateTime>
+#include <QPainterPath>
+#include <QTransform>
+
+#include "platform/pdf_content.h"
+#include "platform/pdf_font.h"
+#include "platform/pdf_output.h"
+#include "platform/pdf_syntax.h"
+
+struct PdfDocument::State {
+    explicit State(QIODevice& device) : out(device) {}
+
+    PdfOutput out;
+    QString title;
+    QString creator;
+    // Numbers every page refers to, written when the document finishes.
+    int pageTree = 0;
+    int resources = 0;
+    std::vector<int> pages;
+    PdfContent content;
+    QSizeF pageSize;
+    bool pageOpen = false;
+    bool finished = false;
+    std::vector<PdfFont> fonts;
+    std::map<QByteArray, int> fontsByFace;
+};
+
+namespace {
+
+// What tells one face from another whatever its size: its names and its
+// header table, which carries the font's checksum and dates.
+QByteArray FaceKey(const QRawFont& font) {
+    return font.familyName().toUtf8() + '\0' + font.styleName().toUtf8() + '\0' +
+           QByteArray::number(font.weight()) + '\0' +
+           QByteArray::number(static_cast<int>(font.style())) + '\0' + font.fontTable("head");
+}
+
+void AppendReference(std::string& out, int number) {
+    AppendInteger(out, number);
+    out += " 0 R";
+}
+
+}  // namespace
+
+PdfDocument::PdfDocument(QIODevice& out, const QString& title, const QString& creator)
+    : state_(std::make_unique<State>(out)) {
+    state_->title = title;
+    state_->creator = creator;
+    state_->pageTree = state_->out.Reserve();
+    state_->resources = state_->out.Reserve();
+}
+
+PdfDocument::~PdfDocument() = default;
+
+void PdfDocument::BeginPage(QSizeF points) {
+    EndPage();
+    state_->content.Begin(points.height());
+    state_->pageSize = points;
+    state_->pageOpen = true;
+}
+
+void PdfDocument::EndPage() {
+    State& s = *state_;
+    if (!s.pageOpen)
+        return;
+    s.pageOpen = false;
+    const int contents = s.out.Reserve();
+    s.out.WriteStream(contents, "", s.content.End());
+    const int page = s.out.Reserve();
+    std::string text = "<< /Type /Page /Parent ";
+    AppendReference(text, s.pageTree);
+    text += " /Resources ";
+    AppendReference(text, s.resources);
+    text += " /MediaBox [0 0 ";
+    AppendNumber(text, s.pageSize.width());
+    text += ' ';
+    AppendNumber(text, s.pageSize.height());
+    text += "] /Contents ";
+    AppendReference(text, contents);
+    text += " >>";
+    s.out.BeginObject(page);
+    s.out.Write(text);
+    s.out.EndObject();
+    s.out.Flush();
+    s.pages.push_back(page);
+}
+
+int PdfDocument::AddFont(const QRawFont& font) {
+    const QByteArray key = FaceKey(font);
+    const auto known = state_->fontsByFace.find(key);
+    if (known != state_->fontsByFace.end())
+        return known->second;
+    const int number = static_cast<int>(state_->fonts.size());
+    state_->fonts.emplace_back(font);
+    state_->fontsByFace.emplace(key, number);
+    return number;
+}
+
+void PdfDocument::DrawGlyphs(int font, double size, std::span<const PdfGlyph> glyphs) {
+    State& s = *state_;
+    if (!s.pageOpen || font < 0 || font >= static_cast<int>(s.fonts.size()))
+        return;
+    PdfFont& face = s.fonts[static_cast<std::size_t>(font)];
+    if (face.Embeddable()) {
+        for (const PdfGlyph& g : glyphs) {
+            s.content.StartText(font, size, g.y);
+            const std::uint16_t code = face.Code(g.glyph, g.code);
+            s.content.Glyph(code, face.Width(code), g.x);
+        }
+        return;
+    }
+    // A face that cannot be embedded still looks right; its text does not copy.
+    const double scale = size / face.Raw().pixelSize();
+    for (const PdfGlyph& g : glyphs) {
+        const QPainterPath outline = face.Raw().pathForGlyph(g.glyph);
+        s.content.FillPath(QTransform(scale, 0, 0, scale, g.x, g.y).map(outline));
+    }
+}
+
+void PdfDocument::StrokeRect(const QRectF& rect, const PdfPen& pen) {
+    if (state_->pageOpen)
+        state_->content.StrokeRect(rect, pen);
+}
+
+void PdfDocument::StrokeLine(QPointF from, QPointF to, const PdfPen& pen) {
+    if (state_->pageOpen)
+        state_->content.StrokeLine(from, to, pen);
+}
+
+void PdfDocument::SetClip(const QRectF& rect) {
+    if (state_->pageOpen)
+        state_->content.SetClip(rect);
+}
+
+void PdfDocument::ResetClip() {
+    if (state_->pageOpen)
+        state_->content.ResetClip();
+}
+
+void PdfDocument::Finish() {
+    State& s = *state_;
+    if (s.finished)
+        return;
+    EndPage();
+    s.finished = true;
+
+    std::string resources = "<< /ProcSet [/PDF /Text] /Font <<";
+    std::vector<std::string> tags;
+    for (std::size_t i = 0; i < s.fonts.size(); ++i) {
+        PdfFont& font = s.fonts[i];
+        if (!font.Shown() || !font.Embeddable())
+            continue;
+        const int number = s.out.Reserve();
+        tags.push_back(SubsetTag(font.Fingerprint(), tags));
+        font.Write(s.out, number, tags.back());
+        resources += " /F";
+        AppendInteger(resources, static_cast<std::int64_t>(i));
+        resources += ' ';
+        AppendReference(resources, number);
+    }
+    resources += " >> >>";
+    s.out.BeginObject(s.resources);
+    s.out.Write(resources);
+    s.out.EndObject();
+
+    std::string tree = "<< /Type /Pages /Kids [";
+    for (std::size_t i = 0; i < s.pages.size(); ++i) {
+        if (i > 0)
+            tree += ' ';
+        AppendReference(tree, s.pages[i]);
+    }
+    tree += "] /Count ";
+    AppendInteger(tree, static_cast<std::int64_t>(s.pages.size()));
+    tree += " >>";
+    s.out.BeginObject(s.pageTree);
+    s.out.Write(tree);
+    s.out.EndObject();
+
+    const int catalog = s.out.Reserve();
+    std::string text = "<< /Type /Catalog /Pages ";
+    AppendReference(text, s.pageTree);
+    text += " >>";
+    s.out.BeginObject(catalog);
+    s.out.Write(text);
+    s.out.EndObject();
+
+    const int info = s.out.Reserve();
+    text = "<< /Title " + PdfTextString(s.title) + " /Creator " + PdfTextString(s.creator) +
+           " /Producer " + PdfTextString(s.creator) + " /CreationDate " +
+           PdfDate(QDateTime::currentDateTime()) + " >>";
+    s.out.BeginObject(info);
+    s.out.Write(text);
+    s.out.EndObject();
+    s.out.Finish(catalog, info);
+}

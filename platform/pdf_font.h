@@ -1,0 +1,56 @@
+#pragma once
+// One face of a PDF document: the glyphs shown in it, numbered in the order
+// they are first shown (glyph 0 first, as every TrueType font wants), their
+// widths and characters, and at the end the objects that embed the subset of
+// those glyphs as a CID-keyed TrueType font.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QRawFont>
+
+class PdfOutput;
+
+class PdfFont {
+  public:
+    explicit PdfFont(const QRawFont& raw);
+
+    // Faces whose outlines cannot be embedded (no TrueType outlines, or
+    // tables that do not hold together) are drawn as filled outlines.
+    bool Embeddable();
+    // The glyph's number in the subset, numbering it when it is new; the
+    // first character given for a glyph is the one it copies as.
+    std::uint16_t Code(quint32 glyph, char32_t character);
+    // Advance of the glyph with subset number `code`, in thousandths of the size.
+    int Width(std::uint16_t code) const { return widths_[code]; }
+    const QRawFont& Raw() const { return raw_; }
+    // Whether any glyph has been shown as text.
+    bool Shown() const { return glyphs_.size() > 1; }
+    // The font's PostScript name ("LiberationSerif-Bold").
+    const QByteArray& Name() const { return name_; }
+    // A number that differs between fonts and between subsets of one font.
+    std::uint64_t Fingerprint() const;
+
+    // The Type 0 font as object `number`, its parts after it, named with
+    // the six-letter subset tag `tag`.
+    void Write(PdfOutput& out, int number, const std::string& tag) const;
+
+  private:
+    int AdvanceOf(quint32 glyph) const;
+
+    QRawFont raw_;
+    QByteArray name_;
+    QByteArray hmtx_;
+    int unitsPerEm_ = 1000;
+    int horizontalMetrics_ = 0;
+    int embeddable_ = -1;               // unknown until first asked
+    std::vector<quint32> glyphs_;       // original glyph by subset number
+    std::vector<int> widths_;           // by subset number
+    std::vector<char32_t> characters_;  // by subset number
+    std::vector<std::uint16_t> codes_;  // subset number by original glyph, 0 when none
+};
+
+// Six upper-case letters for the fonts of one file, each different, the
+// same for the same fonts and glyphs.
+std::string SubsetTag(std::uint64_t fingerprint, const std::vector<std::string>& taken);

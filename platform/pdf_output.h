@@ -1,0 +1,43 @@
+#pragma once
+// The file a PDF document becomes: objects written strictly in order, each
+// one's place counted as it goes, streams deflated, and the cross references
+// at the end. Numbers may be reserved before their objects are written.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <zlib.h>
+
+class QIODevice;
+
+class PdfOutput {
+  public:
+    explicit PdfOutput(QIODevice& out);
+    ~PdfOutput();
+    PdfOutput(const PdfOutput&) = delete;
+    PdfOutput& operator=(const PdfOutput&) = delete;
+
+    // A number for an object to be written later.
+    int Reserve();
+    // Starts object `number` ("n 0 obj"); its body follows through Write.
+    void BeginObject(int number);
+    void EndObject();
+    void Write(std::string_view text);
+    // A whole stream object: `dictionary` holds the entries besides /Length
+    // and /Filter; the data goes out deflated.
+    void WriteStream(int number, std::string_view dictionary, std::string_view data);
+    // The cross references and the trailer; every reserved object not
+    // written by then is written as null, so that the references hold.
+    void Finish(int catalog, int info);
+    // Hands what is gathered to the device.
+    void Flush();
+
+  private:
+    QIODevice& out_;
+    std::string buffer_;
+    std::uint64_t written_ = 0;           // bytes handed to out_ so far
+    std::vector<std::uint64_t> offsets_;  // by object number - 1; 0 until written
+    z_stream zip_{};
+    std::string deflated_;
+};
