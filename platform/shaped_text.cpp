@@ -6,8 +6,11 @@
 namespace {
 
 // The character each glyph of a run shows, for copying the text: the first
-// character of the text that the run's font draws with that glyph.
+// character of the text that the run's font draws with that glyph. The
+// missing-glyph box stands for no character in particular.
 char32_t CodeOf(quint32 glyph, const QRawFont& font, const QList<uint>& codes) {
+    if (glyph == 0)
+        return 0;
     for (const uint code : codes) {
         const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(
             reinterpret_cast<const char32_t*>(&code), 1));

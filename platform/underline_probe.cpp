@@ -15,9 +15,9 @@ class LineCatcher : public QPaintEngine {
     LineCatcher() : QPaintEngine(QPaintEngine::AllFeatures) {}
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override {
-        if (state.state() & DirtyPen)
-            pen_ = state.pen();
+    void updateState(const QPaintEngineState& changed) override {
+        if (changed.state() & DirtyPen)
+            pen_ = changed.pen();
     }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawTextItem(const QPointF&, const QTextItem&) override {}
