@@ -69,7 +69,7 @@ struct ComponentRef {
 
 // The parts of the source font the subset is made from, checked to hold together.
 struct SourceFont {
-    QByteArray head, hhea, maxp, loca, glyf, hmtx, cvt, fpgm, prep;
+    QByteArray head, hhea, maxp, loca, glyf, hmtx;
     quint32 numGlyphs = 0;
     quint32 numHMetrics = 0;
     bool longLoca = false;
@@ -131,9 +131,6 @@ std::optional<SourceFont> ReadSourceFont(const FontTables& tables) {
     // not be the instance shown; its own outlines are the safe way to draw it.
     if (!tables("fvar").isEmpty())
         return std::nullopt;
-    font.cvt = tables("cvt ");
-    font.fpgm = tables("fpgm");
-    font.prep = tables("prep");
     return font;
 }
 
@@ -250,6 +247,41 @@ struct OutputTable {
     QByteArray data;
 };
 
+// Copies an outline without its instructions: printed and shown at any size
+// the outlines are drawn as they are, and the instructions are often most of
+// a glyph's bytes. Returns the bytes written (the outline was checked before).
+qsizetype CopyWithoutInstructions(const char* glyph, qsizetype size, char* out) {
+    if (size == 0)
+        return 0;
+    const QByteArray view = QByteArray::fromRawData(glyph, size);
+    const auto contours = static_cast<qint16>(U16(view, 0));
+    if (contours >= 0) {
+        const qsizetype lengthAt = kGlyphHeaderSize + qsizetype{contours} * 2;
+        const qsizetype skipped = U16(view, lengthAt);
+        std::memcpy(out, glyph, lengthAt);
+        PutU16(out + lengthAt, 0);
+        const qsizetype rest = lengthAt + 2 + skipped;
+        std::memcpy(out + lengthAt + 2, glyph + rest, size - rest);
+        return size - skipped;
+    }
+    qsizetype at = kGlyphHeaderSize;
+    qsizetype lastFlags = at;
+    quint16 flags = 0;
+    do {
+        lastFlags = at;
+        flags = U16(view, at);
+        at += 4 + ((flags & kArgsAreWords) ? 4 : 2) + ((flags & kHasScale) ? 2 : 0) +
+              ((flags & kHasXYScale) ? 4 : 0) + ((flags & kHasTwoByTwo) ? 8 : 0);
+    } while (flags & kMoreComponents);
+    if (!(flags & kHasInstructions)) {
+        std::memcpy(out, glyph, size);
+        return size;
+    }
+    std::memcpy(out, glyph, at);
+    PutU16(out + lastFlags, flags & ~kHasInstructions);
+    return at;
+}
+
 QByteArray BuildGlyf(const SourceFont& font, const GlyphPlan& plan, std::vector<quint32>& offsets) {
     qsizetype total = 0;
     for (const quint32 g : plan.glyphs) {
@@ -263,13 +295,15 @@ QByteArray BuildGlyf(const SourceFont& font, const GlyphPlan& plan, std::vector<
         offsets[i] = static_cast<quint32>(at);
         const auto [start, end] = font.GlyphRange(plan.glyphs[i]);
         char* out = glyf.data() + at;
-        std::memcpy(out, font.glyf.constData() + start, end - start);
-        std::memset(out + (end - start), 0, Padded(end - start) - (end - start));
+        const qsizetype written =
+            CopyWithoutInstructions(font.glyf.constData() + start, end - start, out);
+        std::memset(out + written, 0, Padded(written) - written);
         for (quint32 c = plan.componentStart[i]; c < plan.componentStart[i + 1]; ++c)
             PutU16(out + plan.components[c].at, plan.newNumber[plan.components[c].glyph]);
-        at += Padded(end - start);
+        at += Padded(written);
     }
     offsets.back() = static_cast<quint32>(at);
+    glyf.truncate(at);
     return glyf;
 }
 
@@ -370,21 +404,13 @@ std::optional<TrueTypeSubset> SubsetTrueType(const FontTables& tables,
     PutU16(maxp.data() + 4, count);
 
     std::vector<OutputTable> out;
-    out.reserve(9);
+    out.reserve(6);
     out.push_back({{'g', 'l', 'y', 'f'}, std::move(glyf)});
     out.push_back({{'l', 'o', 'c', 'a'}, BuildLoca(offsets, longLoca)});
     out.push_back({{'h', 'm', 't', 'x'}, BuildHmtx(*font, *plan)});
     out.push_back({{'h', 'e', 'a', 'd'}, std::move(head)});
     out.push_back({{'h', 'h', 'e', 'a'}, std::move(hhea)});
     out.push_back({{'m', 'a', 'x', 'p'}, std::move(maxp)});
-    const std::pair<std::array<char, 4>, const QByteArray*> hinting[] = {
-        {{'c', 'v', 't', ' '}, &font->cvt},
-        {{'f', 'p', 'g', 'm'}, &font->fpgm},
-        {{'p', 'r', 'e', 'p'}, &font->prep},
-    };
-    for (const auto& [tag, data] : hinting)
-        if (!data->isEmpty())
-            out.push_back({tag, *data});
 
     return TrueTypeSubset{AssembleFont(out), std::move(plan->glyphs)};
 }

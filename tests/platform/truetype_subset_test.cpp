@@ -247,41 +247,57 @@ TEST(TrueTypeSubset, CutsInstalledFontsWithTheirOutlinesAndAdvances) {
     }
 }
 
-// At text sizes the font's own instructions move the outlines onto the
-// pixel grid; the subset must rasterize exactly as the face does. Cut without
-// the hinting tables, some glyph comes out differently, which shows the
-// comparison can see them.
-TEST(TrueTypeSubset, KeepsTheHintingThatDrawsTheGlyphs) {
-    constexpr int kTextSize = 13;
+// The tables of a TrueType file by tag, read from its directory.
+TableMap TablesOfFile(const QByteArray& file) {
+    TableMap tables;
+    for (int i = 0; i < U16(file, 4); ++i) {
+        const qsizetype entry = 12 + i * 16;
+        tables[file.mid(entry, 4).toStdString()] =
+            file.mid(U32(file, entry + 8), U32(file, entry + 12));
+    }
+    return tables;
+}
+
+// The glyph's instructions in bytes: after the contours' end points of a
+// simple glyph, after the last component of a composite that says it has some.
+qsizetype InstructionBytes(const TableMap& tables, quint32 glyph) {
+    const qsizetype at = GlyphOffset(tables, glyph);
+    if (GlyphOffset(tables, glyph + 1) == at)
+        return 0;
+    const QByteArray& glyf = tables.at("glyf");
+    const auto contours = static_cast<qint16>(U16(glyf, at));
+    if (contours >= 0)
+        return U16(glyf, at + 10 + contours * 2);
+    const Components components = ComponentsOf(tables, glyph);
+    const quint16 lastFlags = U16(glyf, components.indexAt.back() - 2);
+    return (lastFlags & 0x0100) ? 2 + U16(glyf, components.end) : 0;
+}
+
+// Hinting moves outlines onto a screen's pixel grid and is no part of how a
+// glyph looks on paper; it is often most of a glyph's bytes. The subset keeps
+// the outlines and leaves the hinting out: no hinting tables, no glyph
+// instructions, composites included.
+TEST(TrueTypeSubset, LeavesTheHintingOut) {
     for (const char* family : {"Liberation Serif", "Liberation Mono"}) {
         SCOPED_TRACE(family);
-        QFont font(family);
-        font.setPixelSize(kTextSize);
-        font.setHintingPreference(QFont::PreferFullHinting);
-        const QRawFont original = QRawFont::fromFont(font);
+        const QRawFont original = InstalledFont(family, false, false);
+        const TableMap source = TablesOf(original);
+        ASSERT_FALSE(source.at("fpgm").isEmpty()) << "a hinted face to begin with";
         const std::vector<quint32> glyphs = GlyphsWithMissingFirst(original, kLatinText);
-        TableMap tables = TablesOf(original);
-        ASSERT_FALSE(tables.at("fpgm").isEmpty());
+        qsizetype sourceInstructions = 0;
+        for (const quint32 g : glyphs)
+            sourceInstructions += InstructionBytes(source, g);
+        ASSERT_GT(sourceInstructions, 0);
 
-        const auto differingGlyphs = [&](const TrueTypeSubset& subset) {
-            const QRawFont cut(subset.font, kTextSize, QFont::PreferFullHinting);
-            EXPECT_TRUE(cut.isValid());
-            int differing = 0;
-            for (std::size_t i = 0; i < subset.glyphs.size(); ++i)
-                if (cut.alphaMapForGlyph(static_cast<quint32>(i)) !=
-                    original.alphaMapForGlyph(subset.glyphs[i]))
-                    ++differing;
-            return differing;
-        };
         const std::optional<TrueTypeSubset> subset = SubsetTrueType(original, glyphs);
         ASSERT_TRUE(subset);
-        EXPECT_EQ(differingGlyphs(*subset), 0);
-
+        ExpectWellFormed(subset->font, subset->glyphs.size());
+        const TableMap cut = TablesOfFile(subset->font);
         for (const char* tag : {"cvt ", "fpgm", "prep"})
-            tables.erase(tag);
-        const std::optional<TrueTypeSubset> unhinted = SubsetTrueType(Serve(tables), glyphs);
-        ASSERT_TRUE(unhinted);
-        EXPECT_GT(differingGlyphs(*unhinted), 0) << "the hinting shows at this size";
+            EXPECT_EQ(cut.count(tag), 0u) << tag;
+        for (quint32 g = 0; g < subset->glyphs.size(); ++g)
+            EXPECT_EQ(InstructionBytes(cut, g), 0) << "glyph " << g;
+        ExpectSameGlyphs(original, *subset, QFont::PreferNoHinting);
     }
 }
 
