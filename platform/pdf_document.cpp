@@ -8,7 +8,7 @@
 #include <QTransform>
 
 #include "platform/pdf_content.h"
-#include "platform/pdf_font.h"
+#include "platform/pdf_font_subset.h"
 #include "platform/pdf_output.h"
 #include "platform/pdf_syntax.h"
 
@@ -26,7 +26,7 @@ struct PdfDocument::State {
     QSizeF pageSize;
     bool pageOpen = false;
     bool finished = false;
-    std::vector<PdfFont> fonts;
+    std::vector<PdfFontSubset> fonts;
     std::map<QByteArray, int> fontsByFace;
 };
 
@@ -105,7 +105,7 @@ void PdfDocument::DrawGlyphs(int font, double size, std::span<const PdfGlyph> gl
     State& s = *state_;
     if (!s.pageOpen || font < 0 || font >= static_cast<int>(s.fonts.size()))
         return;
-    PdfFont& face = s.fonts[static_cast<std::size_t>(font)];
+    PdfFontSubset& face = s.fonts[static_cast<std::size_t>(font)];
     if (face.Embeddable()) {
         for (const PdfGlyph& g : glyphs) {
             s.content.StartText(font, size, g.y);
@@ -152,7 +152,7 @@ void PdfDocument::Finish() {
     std::string resources = "<< /ProcSet [/PDF /Text] /Font <<";
     std::vector<std::string> tags;
     for (std::size_t i = 0; i < s.fonts.size(); ++i) {
-        PdfFont& font = s.fonts[i];
+        PdfFontSubset& font = s.fonts[i];
         if (!font.Shown() || !font.Embeddable())
             continue;
         const int number = s.out.Reserve();

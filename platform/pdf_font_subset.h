@@ -12,9 +12,9 @@
 
 class PdfOutput;
 
-class PdfFont {
+class PdfFontSubset {
   public:
-    explicit PdfFont(const QRawFont& raw);
+    explicit PdfFontSubset(const QRawFont& raw);
 
     // Faces whose outlines cannot be embedded (no TrueType outlines, or
     // tables that do not hold together) are drawn as filled outlines.

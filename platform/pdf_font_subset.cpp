@@ -1,4 +1,4 @@
-#include "platform/pdf_font.h"
+#include "platform/pdf_font_subset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +111,7 @@ std::string ToUnicodeCMap(const std::vector<char32_t>& characters) {
 
 }  // namespace
 
-PdfFont::PdfFont(const QRawFont& raw) : raw_(raw) {
+PdfFontSubset::PdfFontSubset(const QRawFont& raw) : raw_(raw) {
     const QByteArray head = raw.fontTable("head");
     const QByteArray hhea = raw.fontTable("hhea");
     hmtx_ = raw.fontTable("hmtx");
@@ -126,20 +126,20 @@ PdfFont::PdfFont(const QRawFont& raw) : raw_(raw) {
     Code(0, 0);
 }
 
-bool PdfFont::Embeddable() {
+bool PdfFontSubset::Embeddable() {
     if (embeddable_ < 0)
         embeddable_ = horizontalMetrics_ > 0 && SubsetTrueType(raw_, {0}).has_value();
     return embeddable_ == 1;
 }
 
-int PdfFont::AdvanceOf(quint32 glyph) const {
+int PdfFontSubset::AdvanceOf(quint32 glyph) const {
     if (horizontalMetrics_ == 0)
         return 0;
     const int entry = static_cast<int>(std::min<quint32>(glyph, horizontalMetrics_ - 1));
     return static_cast<int>(std::lround(U16(hmtx_, 4 * entry) * 1000.0 / unitsPerEm_));
 }
 
-std::uint16_t PdfFont::Code(quint32 glyph, char32_t character) {
+std::uint16_t PdfFontSubset::Code(quint32 glyph, char32_t character) {
     // A glyph the face does not have shows as its missing-character glyph.
     if (glyph >= codes_.size())
         glyph = 0;
@@ -156,7 +156,7 @@ std::uint16_t PdfFont::Code(quint32 glyph, char32_t character) {
     return code;
 }
 
-std::uint64_t PdfFont::Fingerprint() const {
+std::uint64_t PdfFontSubset::Fingerprint() const {
     // FNV-1a over the name and the glyphs shown.
     std::uint64_t hash = 14695981039346656037ull;
     const auto mix = [&hash](std::uint64_t byte) {
@@ -171,7 +171,7 @@ std::uint64_t PdfFont::Fingerprint() const {
     return hash;
 }
 
-void PdfFont::Write(PdfOutput& out, int number, const std::string& tag) const {
+void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) const {
     const int descendant = out.Reserve();
     const int descriptor = out.Reserve();
     const int toUnicode = out.Reserve();
