@@ -1,5 +1,6 @@
 #include "platform/pdf_document.h"
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -40,6 +41,14 @@ QByteArray FaceKey(const QRawFont& font) {
            QByteArray::number(static_cast<int>(font.style())) + '\0' + font.fontTable("head");
 }
 
+// Places no sheet reaches (a kilometre off) are left out rather than
+// written as numbers that no reader takes.
+constexpr double kFarOff = 1e7;
+
+bool OnSheet(const PdfGlyph& glyph) {
+    return std::abs(glyph.x) < kFarOff && std::abs(glyph.y) < kFarOff;
+}
+
 void AppendReference(std::string& out, int number) {
     AppendInteger(out, number);
     out += " 0 R";
@@ -58,6 +67,8 @@ PdfDocument::PdfDocument(QIODevice& out, const QString& title, const QString& cr
 PdfDocument::~PdfDocument() = default;
 
 void PdfDocument::BeginPage(QSizeF points) {
+    if (state_->finished)
+        return;
     EndPage();
     state_->content.Begin(points.height());
     state_->pageSize = points;
@@ -103,11 +114,14 @@ int PdfDocument::AddFont(const QRawFont& font) {
 
 void PdfDocument::DrawGlyphs(int font, double size, std::span<const PdfGlyph> glyphs) {
     State& s = *state_;
-    if (!s.pageOpen || font < 0 || font >= static_cast<int>(s.fonts.size()))
+    if (!s.pageOpen || font < 0 || font >= static_cast<int>(s.fonts.size()) ||
+        !(size > 0 && size < kFarOff))
         return;
     PdfFontSubset& face = s.fonts[static_cast<std::size_t>(font)];
     if (face.Embeddable()) {
         for (const PdfGlyph& g : glyphs) {
+            if (!OnSheet(g))
+                continue;
             s.content.StartText(font, size, g.y);
             const std::uint16_t code = face.Code(g.glyph, g.code);
             s.content.Glyph(code, face.Width(code), g.x);
@@ -117,6 +131,8 @@ void PdfDocument::DrawGlyphs(int font, double size, std::span<const PdfGlyph> gl
     // A face that cannot be embedded still looks right; its text does not copy.
     const double scale = size / face.Raw().pixelSize();
     for (const PdfGlyph& g : glyphs) {
+        if (!OnSheet(g) || !std::isfinite(scale))
+            continue;
         const QPainterPath outline = face.Raw().pathForGlyph(g.glyph);
         s.content.FillPath(QTransform(scale, 0, 0, scale, g.x, g.y).map(outline));
     }

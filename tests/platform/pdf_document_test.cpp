@@ -459,6 +459,37 @@ TEST_F(PdfDocumentTest, TheFileHoldsTogetherOnADeviceThatCannotSeek) {
     EXPECT_EQ(PdfText(path.toStdString(), 2).find('x'), 0u);
 }
 
+// Calls that cannot draw anything draw nothing and leave the file whole:
+// glyphs outside a page, of a font never added, at no size or nowhere, and
+// anything after the end.
+TEST_F(PdfDocumentTest, CallsThatDrawNothingLeaveAWholeFile) {
+    const std::string path = Path("odd.pdf");
+    const QRawFont font = Liberation("LiberationSans-Regular", 33);
+    const quint32 x = font.glyphIndexesForString("x")[0];
+    const double nowhere = std::nan("");
+    ASSERT_TRUE(WriteFile(path, [&](PdfDocument& pdf) {
+        const int number = pdf.AddFont(font);
+        const PdfGlyph before{x, 300, 300, U'b'};
+        pdf.DrawGlyphs(number, 33, {&before, 1});
+        pdf.StrokeRect(QRectF(0, 0, 100, 100), PdfPen{});
+        pdf.BeginPage(QSizeF(kA4Width, kA4Height));
+        const PdfGlyph odd[] = {
+            {x, nowhere, 300, U'n'}, {x, 300, 1e300, U'f'}, {x, 300, 300, U'k'}};
+        pdf.DrawGlyphs(number + 1, 33, odd);
+        pdf.DrawGlyphs(-1, 33, odd);
+        pdf.DrawGlyphs(number, 0, odd);
+        pdf.DrawGlyphs(number, nowhere, odd);
+        pdf.DrawGlyphs(number, 33, odd);
+        pdf.DrawGlyphs(number, 33, {});
+        pdf.Finish();
+        pdf.BeginPage(QSizeF(kA4Width, kA4Height));
+        pdf.DrawGlyphs(number, 33, odd);
+        pdf.EndPage();
+    }));
+    EXPECT_EQ(PdfPageCount(path), 1);
+    EXPECT_EQ(QString::fromStdString(PdfText(path)).trimmed(), "k");
+}
+
 TEST_F(PdfDocumentTest, ManyPagesStayValidAndTheWriterDoesNotGrowPerPage) {
     const std::string path = Path("many.pdf");
     const QRawFont font = Liberation("LiberationMono-Regular", 33);
