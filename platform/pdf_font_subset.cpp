@@ -123,7 +123,10 @@ PdfFontSubset::PdfFontSubset(const QRawFont& raw) : raw_(raw) {
     if (name_.isEmpty())
         name_ = FamilyWithoutSpaces(raw);
     codes_.resize(U16(raw.fontTable("maxp"), 4));
-    Code(0, 0);
+    // Every subset starts with the missing-character glyph.
+    glyphs_.push_back(0);
+    widths_.push_back(AdvanceOf(0));
+    characters_.push_back(0);
 }
 
 bool PdfFontSubset::Embeddable() {
@@ -140,17 +143,18 @@ int PdfFontSubset::AdvanceOf(quint32 glyph) const {
 }
 
 std::uint16_t PdfFontSubset::Code(quint32 glyph, char32_t character) {
-    // A glyph the face does not have shows as its missing-character glyph.
-    if (glyph >= codes_.size())
-        glyph = 0;
+    shown_ = true;
+    // A glyph the face does not have shows as its missing-character glyph,
+    // which stands for many characters and so copies as none.
+    if (glyph >= codes_.size() || glyph == 0)
+        return 0;
     std::uint16_t& code = codes_[glyph];
-    if (code == 0 && (glyph != 0 || glyphs_.empty())) {
+    if (code == 0) {
         code = static_cast<std::uint16_t>(glyphs_.size());
         glyphs_.push_back(glyph);
         widths_.push_back(AdvanceOf(glyph));
         characters_.push_back(character);
-    } else if (code != 0 && characters_[code] == 0) {
-        // The missing-character glyph copies as nothing: it stands for many.
+    } else if (characters_[code] == 0) {
         characters_[code] = character;
     }
     return code;

@@ -490,6 +490,24 @@ TEST_F(PdfDocumentTest, CallsThatDrawNothingLeaveAWholeFile) {
     EXPECT_EQ(QString::fromStdString(PdfText(path)).trimmed(), "k");
 }
 
+// A font whose text shows only the missing-character glyph is still a font
+// of the file: the page refers to it.
+TEST_F(PdfDocumentTest, AFontShowingOnlyTheMissingGlyphIsWritten) {
+    const std::string path = Path("missing.pdf");
+    const QRawFont font = Liberation("LiberationSerif-Regular", 33);
+    ASSERT_TRUE(WriteFile(path, [&](PdfDocument& pdf) {
+        pdf.BeginPage(QSizeF(kA4Width, kA4Height));
+        const PdfGlyph missing[] = {{0, 300, 300, 0x4E00}, {99999, 330, 300, 0x4E01}};
+        pdf.DrawGlyphs(pdf.AddFont(font), 33, missing);
+    }));
+    const std::vector<PdfFont> fonts = PdfFonts(path);
+    ASSERT_EQ(fonts.size(), 1u) << FontListing(path);
+    EXPECT_TRUE(fonts[0].embedded);
+    EXPECT_FALSE(RenderPdfPage(path, 1, 300).isNull());
+    // The missing-character glyph stands for many characters: it copies as none.
+    EXPECT_EQ(QString::fromStdString(PdfText(path)).trimmed(), "");
+}
+
 TEST_F(PdfDocumentTest, ManyPagesStayValidAndTheWriterDoesNotGrowPerPage) {
     const std::string path = Path("many.pdf");
     const QRawFont font = Liberation("LiberationMono-Regular", 33);
