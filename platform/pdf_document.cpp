@@ -49,11 +49,6 @@ bool OnSheet(const PdfGlyph& glyph) {
     return std::abs(glyph.x) < kFarOff && std::abs(glyph.y) < kFarOff;
 }
 
-void AppendReference(std::string& out, int number) {
-    AppendInteger(out, number);
-    out += " 0 R";
-}
-
 }  // namespace
 
 PdfDocument::PdfDocument(QIODevice& out, const QString& title, const QString& creator)

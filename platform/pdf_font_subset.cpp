@@ -69,11 +69,6 @@ QByteArray FamilyWithoutSpaces(const QRawFont& raw) {
     return name.isEmpty() ? QByteArray("Font") : name;
 }
 
-void AppendObjectReference(std::string& out, int number) {
-    AppendInteger(out, number);
-    out += " 0 R";
-}
-
 // The map from subset numbers to the characters they show, for copying text.
 std::string ToUnicodeCMap(const std::vector<char32_t>& characters) {
     std::string out =
@@ -183,9 +178,9 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
 
     std::string text = "<< /Type /Font /Subtype /Type0 /BaseFont " + baseFont +
                        " /Encoding /Identity-H /DescendantFonts [";
-    AppendObjectReference(text, descendant);
+    AppendReference(text, descendant);
     text += "] /ToUnicode ";
-    AppendObjectReference(text, toUnicode);
+    AppendReference(text, toUnicode);
     text += " >>";
     out.BeginObject(number);
     out.Write(text);
@@ -194,7 +189,7 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
     text = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + baseFont +
            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
            " /FontDescriptor ";
-    AppendObjectReference(text, descriptor);
+    AppendReference(text, descriptor);
     text += " /CIDToGIDMap /Identity /W [0 [";
     for (std::size_t code = 0; code < widths_.size(); ++code) {
         if (code > 0)
@@ -209,7 +204,8 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
     const QByteArray head = raw_.fontTable("head");
     const QByteArray hhea = raw_.fontTable("hhea");
     const double scale = 1000.0 / unitsPerEm_;
-    const int weight = static_cast<int>(U16(raw_.fontTable("OS/2"), 4));
+    const int weightClass = static_cast<int>(U16(raw_.fontTable("OS/2"), 4));
+    const int weight = weightClass > 0 ? weightClass : 400;
     text = "<< /Type /FontDescriptor /FontName " + baseFont + " /Flags 4 /FontBBox [";
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
@@ -227,13 +223,13 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
     // Readers use the stem width only to imitate a missing font; a rough
     // figure from the weight class does.
     text += " /StemV ";
-    AppendInteger(text, 50 + (weight > 0 ? weight : 400) * (weight > 0 ? weight : 400) / 4000);
+    AppendInteger(text, 50 + weight * weight / 4000);
     const std::optional<TrueTypeSubset> subset = SubsetTrueType(raw_, glyphs_);
     int file = 0;
     if (subset) {
         file = out.Reserve();
         text += " /FontFile2 ";
-        AppendObjectReference(text, file);
+        AppendReference(text, file);
     }
     text += " >>";
     out.BeginObject(descriptor);

@@ -39,6 +39,11 @@ void AppendNumber(std::string& out, double value, int decimals) {
     AppendScaled(out, std::llround(value * static_cast<double>(kPowersOfTen[decimals])), decimals);
 }
 
+void AppendReference(std::string& out, int number) {
+    AppendInteger(out, number);
+    out += " 0 R";
+}
+
 void AppendHex16(std::string& out, unsigned value) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     const char digits[4] = {kHex[(value >> 12) & 15], kHex[(value >> 8) & 15],
