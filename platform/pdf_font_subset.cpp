@@ -210,7 +210,7 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
             text += ' ';
-        AppendNumber(text, S16(head, 36 + 2 * i) * scale);
+        AppendNumber(text, S16(head, 36 + 2 * i) * scale, 6);
     }
     text += "] /ItalicAngle ";
     AppendNumber(text, S32(raw_.fontTable("post"), 4) / 65536.0);
