@@ -208,17 +208,33 @@ class PdfDocumentTest : public ::testing::Test {
     QTemporaryDir dir;
 };
 
+const char* const kFaces[] = {
+    "LiberationSerif-Regular", "LiberationSerif-Bold", "LiberationSerif-Italic",
+    "LiberationSans-Regular",  "LiberationSans-Bold",  "LiberationSans-Italic",
+    "LiberationMono-Regular",  "LiberationMono-Bold",  "LiberationMono-Italic",
+};
+
+// The word boxes pdftotext finds in the two files, equal to 0.01 point.
+void ExpectSameWordBoxes(const std::string& reference, const std::string& written,
+                         std::size_t atLeast) {
+    const std::vector<WordBox> expected = WordBoxes(reference);
+    const std::vector<WordBox> actual = WordBoxes(written);
+    ASSERT_GT(expected.size(), atLeast);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(actual[i].text, expected[i].text);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(actual[i].box[k], expected[i].box[k], 0.01) << "word " << i;
+    }
+}
+
 TEST_F(PdfDocumentTest, GlyphsLandWhereQtsGlyphRunsPutThem) {
-    const char* const faces[] = {
-        "LiberationSerif-Regular", "LiberationSerif-Bold", "LiberationSerif-Italic",
-        "LiberationSans-Regular",  "LiberationSans-Bold",  "LiberationSans-Italic",
-        "LiberationMono-Regular",  "LiberationMono-Bold",  "LiberationMono-Italic",
-    };
     std::vector<std::vector<GlyphLine>> pages;
     for (const double size : {33.0, 42.0, 25.0, 29.5}) {
         int y = 0;
         pages.emplace_back();
-        for (const char* face : faces) {
+        for (const char* face : kFaces) {
             const QRawFont font = Liberation(face, size);
             ASSERT_TRUE(font.familyName().startsWith("Liberation")) << face;
             for (GlyphLine& line : Latin1Lines(font, y))
@@ -234,16 +250,7 @@ TEST_F(PdfDocumentTest, GlyphsLandWhereQtsGlyphRunsPutThem) {
     WriteWithDocument(file, pages);
     file.close();
 
-    const std::vector<WordBox> expected = WordBoxes(reference);
-    const std::vector<WordBox> actual = WordBoxes(written);
-    ASSERT_GT(expected.size(), 1000u);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(expected[i].text);
-        EXPECT_EQ(actual[i].text, expected[i].text);
-        for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(actual[i].box[k], expected[i].box[k], 0.01) << "word " << i;
-    }
+    ExpectSameWordBoxes(reference, written, 1000);
     for (int page = 1; page <= static_cast<int>(pages.size()); ++page) {
         SCOPED_TRACE(page);
         const QImage qt = RenderPdfPage(reference, page, 300);
@@ -260,6 +267,42 @@ TEST_F(PdfDocumentTest, GlyphsLandWhereQtsGlyphRunsPutThem) {
         EXPECT_LT(DifferingPixels(qt, ours, 64), ink / 500);
         EXPECT_LT(DifferingPixels(qt, ours, 8), ink / 100);
     }
+}
+
+// Each character a word of its own, large: a box's width is the glyph's
+// width in the font, so a width one thousandth of an em off shows (0.024
+// point at this size).
+TEST_F(PdfDocumentTest, EveryGlyphIsAsWideAsInQtsFile) {
+    constexpr double size = 100;
+    std::vector<std::vector<GlyphLine>> pages;
+    for (const char* face : kFaces) {
+        const QRawFont font = Liberation(face, size);
+        pages.push_back({GlyphLine{font, {}}});
+        double x = 100;
+        double y = 200;
+        for (char32_t c = 0x21; c <= 0xFF; ++c) {
+            if ((c >= 0x7F && c <= 0xA0) || c == 0xAD || !font.supportsCharacter(c))
+                continue;
+            const QList<quint32> glyph = font.glyphIndexesForString(QString(QChar(c)));
+            const double advance = font.advancesForGlyphIndexes(glyph)[0].x();
+            if (x + advance > 2380) {
+                x = 100;
+                y += 200;
+                pages.back().push_back(GlyphLine{font, {}});
+            }
+            pages.back().back().glyphs.push_back({glyph[0], x, y, c});
+            x += std::ceil(advance) + 60;
+        }
+        ASSERT_LT(y, 3450) << face;
+    }
+    const std::string reference = Path("qt-widths.pdf");
+    const std::string written = Path("widths.pdf");
+    WriteWithQt(reference, pages);
+    QFile file(QString::fromStdString(written));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    WriteWithDocument(file, pages);
+    file.close();
+    ExpectSameWordBoxes(reference, written, 1200);
 }
 
 TEST_F(PdfDocumentTest, FontsAreTaggedCidSubsetsThatCopyAsTheirText) {
