@@ -69,6 +69,48 @@ QByteArray FamilyWithoutSpaces(const QRawFont& raw) {
     return name.isEmpty() ? QByteArray("Font") : name;
 }
 
+// The widths by code: runs of one width (all of a fixed-pitch font) as
+// "first last width", the rest as "first [width width ...]".
+void AppendWidths(std::string& out, const std::vector<int>& widths) {
+    constexpr std::size_t kShortestRun = 4;
+    const std::size_t count = widths.size();
+    std::size_t code = 0;
+    while (code < count) {
+        std::size_t run = code + 1;
+        while (run < count && widths[run] == widths[code])
+            ++run;
+        if (!out.ends_with('['))
+            out += ' ';
+        AppendInteger(out, static_cast<std::int64_t>(code));
+        if (run - code >= kShortestRun) {
+            out += ' ';
+            AppendInteger(out, static_cast<std::int64_t>(run - 1));
+            out += ' ';
+            AppendInteger(out, widths[code]);
+            code = run;
+            continue;
+        }
+        // A list up to where a long run starts.
+        out += " [";
+        std::size_t end = code;
+        while (end < count) {
+            std::size_t same = end + 1;
+            while (same < count && widths[same] == widths[end])
+                ++same;
+            if (same - end >= kShortestRun)
+                break;
+            end = same;
+        }
+        for (std::size_t i = code; i < end; ++i) {
+            if (i > code)
+                out += ' ';
+            AppendInteger(out, widths[i]);
+        }
+        out += ']';
+        code = end;
+    }
+}
+
 // The map from subset numbers to the characters they show, for copying text.
 std::string ToUnicodeCMap(const std::vector<char32_t>& characters) {
     std::string out =
@@ -190,13 +232,9 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
            " /FontDescriptor ";
     AppendReference(text, descriptor);
-    text += " /CIDToGIDMap /Identity /W [0 [";
-    for (std::size_t code = 0; code < widths_.size(); ++code) {
-        if (code > 0)
-            text += ' ';
-        AppendInteger(text, widths_[code]);
-    }
-    text += "]] >>";
+    text += " /CIDToGIDMap /Identity /W [";
+    AppendWidths(text, widths_);
+    text += "] >>";
     out.BeginObject(descendant);
     out.Write(text);
     out.EndObject();
