@@ -72,7 +72,7 @@ QByteArray FamilyWithoutSpaces(const QRawFont& raw) {
 // The widths by code: runs of one width (all of a fixed-pitch font) as
 // "first last width", the rest as "first [width width ...]".
 void AppendWidths(std::string& out, const std::vector<int>& widths) {
-    constexpr std::size_t kShortestRun = 4;
+    constexpr std::size_t kShortestRun = 6;  // shorter ones are no shorter as a range
     const std::size_t count = widths.size();
     std::size_t code = 0;
     while (code < count) {
