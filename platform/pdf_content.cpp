@@ -7,12 +7,22 @@
 
 namespace {
 
-// A glyph lands within this many device units of its place (1/1200 point):
-// the moves between glyphs are written with just enough decimals for it.
+// A glyph lands within this many device units after its place (1/1200
+// point): the moves between glyphs are written with just enough decimals.
 constexpr double kGlyphTolerance = 0.005;
+// ... and never before it: a rasteriser that snaps glyphs to fractions of a
+// pixel would put a glyph a hair before a whole unit into the fraction
+// before, a glyph drawn one way differently from the same glyph drawn another.
+constexpr double kGlyphBias = 0.0001;
 
 std::int64_t Thousandths(double value) {
     return std::llround(value * 1000);
+}
+
+// Line starts are kept to the millionth: the places glyphs are given are
+// often whole sixty-fourths of a unit, all of which that holds exactly.
+std::int64_t Millionths(double value) {
+    return std::llround(value * 1000000);
 }
 
 void AppendPoint(std::string& out, QPointF point) {
@@ -35,7 +45,7 @@ void PdfContent::Begin(double height) {
 
 void PdfContent::StartText(int font, double size, double y) {
     const std::int64_t size1000 = Thousandths(size);
-    const std::int64_t baseline = Thousandths(y);
+    const std::int64_t baseline = Millionths(y);
     if (inLine_ && font == font_ && size1000 == size_ && baseline == baseline_)
         return;
     EndTextLine();
@@ -53,8 +63,7 @@ void PdfContent::StartText(int font, double size, double y) {
         font_ = font;
         size_ = size1000;
         adjustDecimals_ = 0;
-        for (double step = size / 1000 / 2; step > kGlyphTolerance && adjustDecimals_ < 6;
-             step /= 10)
+        for (double step = size / 1000; step > kGlyphTolerance && adjustDecimals_ < 6; step /= 10)
             ++adjustDecimals_;
     }
     baseline_ = baseline;
@@ -65,24 +74,24 @@ void PdfContent::StartText(int font, double size, double y) {
 void PdfContent::Glyph(std::uint16_t code, int width, double x) {
     const double size = static_cast<double>(size_) / 1000;
     if (!lineStarted_) {
-        const std::int64_t x1000 = Thousandths(x);
+        const std::int64_t start = Millionths(x);
         if (!linePlaced_) {
             // The text matrix turns glyphs upright again in the flipped space.
             out_ += "1 0 0 -1 ";
-            AppendScaled(out_, x1000, 3);
+            AppendScaled(out_, start, 6);
             out_ += ' ';
-            AppendScaled(out_, baseline_, 3);
+            AppendScaled(out_, baseline_, 6);
             out_ += " Tm[<";
         } else {
-            AppendScaled(out_, x1000 - lineX_, 3);
+            AppendScaled(out_, start - lineX_, 6);
             out_ += ' ';
-            AppendScaled(out_, lineY_ - baseline_, 3);
+            AppendScaled(out_, lineY_ - baseline_, 6);
             out_ += " Td[<";
         }
-        lineX_ = x1000;
+        lineX_ = start;
         lineY_ = baseline_;
         linePlaced_ = lineStarted_ = inHex_ = true;
-        pen_ = static_cast<double>(x1000) / 1000;
+        pen_ = static_cast<double>(start) / 1000000;
     } else {
         // The pen stands after the last glyph's width; a number in the
         // array moves it back by thousandths of the size, so the written
@@ -91,7 +100,11 @@ void PdfContent::Glyph(std::uint16_t code, int width, double x) {
         double unit = 1;
         for (int i = 0; i < adjustDecimals_; ++i)
             unit *= 10;
-        const std::int64_t adjust = std::llround((after - x) * 1000 / size * unit);
+        const double exact = (after - x) * 1000 / size * unit;
+        const std::int64_t adjust =
+            std::abs(exact) < 1e-6 ? 0
+                                   : static_cast<std::int64_t>(
+                                         std::floor((after - x - kGlyphBias) * 1000 / size * unit));
         if (adjust != 0) {
             if (inHex_)
                 out_ += '>';

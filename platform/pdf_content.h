@@ -53,7 +53,7 @@ class PdfContent {
     int cap_ = -1;
     std::string dashes_;  // as written; empty when unknown
     bool clipped_ = false;
-    // Where the written numbers put the current line's start (thousandths of
+    // Where the written numbers put the current line's start (millionths of
     // a unit) and the pen, and the last glyph's width.
     std::int64_t lineX_ = 0;
     std::int64_t lineY_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/pdf_document.h"
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -8,7 +9,7 @@
 #include <QTransform>
 
 #include "platform/pdf_content.h"
-#include "platform/pdf_font.h"
+#include "platform/pdf_font_subset.h"
 #include "platform/pdf_output.h"
 #include "platform/pdf_syntax.h"
 
@@ -26,7 +27,7 @@ struct PdfDocument::State {
     QSizeF pageSize;
     bool pageOpen = false;
     bool finished = false;
-    std::vector<PdfFont> fonts;
+    std::vector<PdfFontSubset> fonts;
     std::map<QByteArray, int> fontsByFace;
 };
 
@@ -40,9 +41,12 @@ QByteArray FaceKey(const QRawFont& font) {
            QByteArray::number(static_cast<int>(font.style())) + '\0' + font.fontTable("head");
 }
 
-void AppendReference(std::string& out, int number) {
-    AppendInteger(out, number);
-    out += " 0 R";
+// Places no sheet reaches (a kilometre off) are left out rather than
+// written as numbers that no reader takes.
+constexpr double kFarOff = 1e7;
+
+bool OnSheet(const PdfGlyph& glyph) {
+    return std::abs(glyph.x) < kFarOff && std::abs(glyph.y) < kFarOff;
 }
 
 }  // namespace
@@ -58,6 +62,8 @@ PdfDocument::PdfDocument(QIODevice& out, const QString& title, const QString& cr
 PdfDocument::~PdfDocument() = default;
 
 void PdfDocument::BeginPage(QSizeF points) {
+    if (state_->finished)
+        return;
     EndPage();
     state_->content.Begin(points.height());
     state_->pageSize = points;
@@ -103,11 +109,14 @@ int PdfDocument::AddFont(const QRawFont& font) {
 
 void PdfDocument::DrawGlyphs(int font, double size, std::span<const PdfGlyph> glyphs) {
     State& s = *state_;
-    if (!s.pageOpen || font < 0 || font >= static_cast<int>(s.fonts.size()))
+    if (!s.pageOpen || font < 0 || font >= static_cast<int>(s.fonts.size()) ||
+        !(size > 0 && size < kFarOff))
         return;
-    PdfFont& face = s.fonts[static_cast<std::size_t>(font)];
+    PdfFontSubset& face = s.fonts[static_cast<std::size_t>(font)];
     if (face.Embeddable()) {
         for (const PdfGlyph& g : glyphs) {
+            if (!OnSheet(g))
+                continue;
             s.content.StartText(font, size, g.y);
             const std::uint16_t code = face.Code(g.glyph, g.code);
             s.content.Glyph(code, face.Width(code), g.x);
@@ -117,6 +126,8 @@ void PdfDocument::DrawGlyphs(int font, double size, std::span<const PdfGlyph> gl
     // A face that cannot be embedded still looks right; its text does not copy.
     const double scale = size / face.Raw().pixelSize();
     for (const PdfGlyph& g : glyphs) {
+        if (!OnSheet(g) || !std::isfinite(scale))
+            continue;
         const QPainterPath outline = face.Raw().pathForGlyph(g.glyph);
         s.content.FillPath(QTransform(scale, 0, 0, scale, g.x, g.y).map(outline));
     }
@@ -152,7 +163,7 @@ void PdfDocument::Finish() {
     std::string resources = "<< /ProcSet [/PDF /Text] /Font <<";
     std::vector<std::string> tags;
     for (std::size_t i = 0; i < s.fonts.size(); ++i) {
-        PdfFont& font = s.fonts[i];
+        PdfFontSubset& font = s.fonts[i];
         if (!font.Shown() || !font.Embeddable())
             continue;
         const int number = s.out.Reserve();

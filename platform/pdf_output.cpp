@@ -91,10 +91,10 @@ void PdfOutput::Finish(int catalog, int info) {
     buffer_ += "trailer\n<< /Size ";
     AppendInteger(buffer_, static_cast<std::int64_t>(offsets_.size() + 1));
     buffer_ += " /Root ";
-    AppendInteger(buffer_, catalog);
-    buffer_ += " 0 R /Info ";
-    AppendInteger(buffer_, info);
-    buffer_ += " 0 R >>\nstartxref\n";
+    AppendReference(buffer_, catalog);
+    buffer_ += " /Info ";
+    AppendReference(buffer_, info);
+    buffer_ += " >>\nstartxref\n";
     AppendInteger(buffer_, static_cast<std::int64_t>(xref));
     buffer_ += "\n%%EOF\n";
     Flush();

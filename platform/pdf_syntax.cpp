@@ -1,5 +1,6 @@
 #include "platform/pdf_syntax.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -11,8 +12,8 @@ constexpr std::int64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 100000
 
 void AppendInteger(std::string& out, std::int64_t value) {
     char digits[24];
-    const int n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
-    out.append(digits, static_cast<std::size_t>(n));
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
 }
 
 void AppendScaled(std::string& out, std::int64_t scaled, int decimals) {
@@ -29,14 +30,20 @@ void AppendScaled(std::string& out, std::int64_t scaled, int decimals) {
         fraction /= 10;
         --decimals;
     }
-    char digits[8];
-    const int n =
-        std::snprintf(digits, sizeof digits, ".%0*lld", decimals, static_cast<long long>(fraction));
-    out.append(digits, static_cast<std::size_t>(n));
+    // The fraction's digits with its leading zeros.
+    char digits[8] = {'.'};
+    for (int i = decimals; i > 0; --i, fraction /= 10)
+        digits[i] = static_cast<char>('0' + fraction % 10);
+    out.append(digits, static_cast<std::size_t>(decimals + 1));
 }
 
 void AppendNumber(std::string& out, double value, int decimals) {
     AppendScaled(out, std::llround(value * static_cast<double>(kPowersOfTen[decimals])), decimals);
+}
+
+void AppendReference(std::string& out, int number) {
+    AppendInteger(out, number);
+    out += " 0 R";
 }
 
 void AppendHex16(std::string& out, unsigned value) {

@@ -13,6 +13,8 @@ void AppendScaled(std::string& out, std::int64_t scaled, int decimals);
 // `value` rounded to `decimals` places and written as short as it goes.
 void AppendNumber(std::string& out, double value, int decimals = 3);
 void AppendInteger(std::string& out, std::int64_t value);
+// A reference to object `number` ("12 0 R").
+void AppendReference(std::string& out, int number);
 // Four upper-case hex digits.
 void AppendHex16(std::string& out, unsigned value);
 

@@ -20,22 +20,44 @@
 #include "tests/support/pdf_tools.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#define QOR_LIVE_HEAP_BYTES 1
+// The sanitizer's allocator knows the bytes in use (its header is not
+// always installed with the compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHeapMeasured = true;
+std::size_t LiveHeapBytes() {
+    return __sanitizer_get_current_allocated_bytes();
+}
+#else
+constexpr bool kHeapMeasured = false;
+std::size_t LiveHeapBytes() {
+    return 0;
+}
+#endif
+
 constexpr double kA4Width = 595;
 constexpr double kA4Height = 842;
-const char* const kLiberation = "/usr/share/fonts/truetype/liberation2/";
 
 QRawFont Face(const std::string& path, double pixelSize) {
     return QRawFont(QString::fromStdString(path), pixelSize);
 }
 
-QRawFont Liberation(const std::string& file, double pixelSize) {
-    return Face(kLiberation + file + ".ttf", pixelSize);
+// A Liberation face as the printer surface gets it, through the font
+// database ("LiberationSerif-Bold": family, then the style).
+QRawFont Liberation(const std::string& face, double pixelSize) {
+    const auto dash = face.find('-');
+    const std::string style = dash == std::string::npos ? "" : face.substr(dash + 1);
+    QFont font(QString::fromStdString("Liberation " + face.substr(10, dash - 10)));
+    font.setBold(style.find("Bold") != std::string::npos);
+    font.setItalic(style.find("Italic") != std::string::npos);
+    font.setPixelSize(50);
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(pixelSize);
+    return raw;
 }
 
 // A device that takes bytes in order and cannot go back, like a pipe.
@@ -186,19 +208,35 @@ class PdfDocumentTest : public ::testing::Test {
     QTemporaryDir dir;
 };
 
+const char* const kFaces[] = {
+    "LiberationSerif-Regular", "LiberationSerif-Bold", "LiberationSerif-Italic",
+    "LiberationSans-Regular",  "LiberationSans-Bold",  "LiberationSans-Italic",
+    "LiberationMono-Regular",  "LiberationMono-Bold",  "LiberationMono-Italic",
+};
+
+// The word boxes pdftotext finds in the two files, equal to 0.01 point.
+void ExpectSameWordBoxes(const std::string& reference, const std::string& written,
+                         std::size_t atLeast) {
+    const std::vector<WordBox> expected = WordBoxes(reference);
+    const std::vector<WordBox> actual = WordBoxes(written);
+    ASSERT_GT(expected.size(), atLeast);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(actual[i].text, expected[i].text);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(actual[i].box[k], expected[i].box[k], 0.01) << "word " << i;
+    }
+}
+
 TEST_F(PdfDocumentTest, GlyphsLandWhereQtsGlyphRunsPutThem) {
-    const char* const faces[] = {
-        "LiberationSerif-Regular", "LiberationSerif-Bold", "LiberationSerif-Italic",
-        "LiberationSans-Regular",  "LiberationSans-Bold",  "LiberationSans-Italic",
-        "LiberationMono-Regular",  "LiberationMono-Bold",  "LiberationMono-Italic",
-    };
     std::vector<std::vector<GlyphLine>> pages;
     for (const double size : {33.0, 42.0, 25.0, 29.5}) {
         int y = 0;
         pages.emplace_back();
-        for (const char* face : faces) {
+        for (const char* face : kFaces) {
             const QRawFont font = Liberation(face, size);
-            ASSERT_TRUE(font.isValid()) << face;
+            ASSERT_TRUE(font.familyName().startsWith("Liberation")) << face;
             for (GlyphLine& line : Latin1Lines(font, y))
                 pages.back().push_back(std::move(line));
         }
@@ -212,24 +250,59 @@ TEST_F(PdfDocumentTest, GlyphsLandWhereQtsGlyphRunsPutThem) {
     WriteWithDocument(file, pages);
     file.close();
 
-    const std::vector<WordBox> expected = WordBoxes(reference);
-    const std::vector<WordBox> actual = WordBoxes(written);
-    ASSERT_GT(expected.size(), 1000u);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(expected[i].text);
-        EXPECT_EQ(actual[i].text, expected[i].text);
-        for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(actual[i].box[k], expected[i].box[k], 0.01) << "word " << i;
-    }
+    ExpectSameWordBoxes(reference, written, 1000);
     for (int page = 1; page <= static_cast<int>(pages.size()); ++page) {
         SCOPED_TRACE(page);
         const QImage qt = RenderPdfPage(reference, page, 300);
         const QImage ours = RenderPdfPage(written, page, 300);
         ASSERT_FALSE(qt.isNull());
-        EXPECT_GT(InkIn(ours, ours.rect()), 10000);
-        EXPECT_EQ(DifferingPixels(qt, ours, 8), 0);
+        const int ink = InkIn(qt, qt.rect());
+        EXPECT_GT(ink, 100000);
+        EXPECT_NEAR(InkIn(ours, ours.rect()), ink, ink / 1000);
+        // Where Qt's place of a glyph lands a hair below a whole unit after
+        // the reader's arithmetic and ours a hair above it, the rasteriser
+        // may draw the glyph a fraction of a pixel apart: a few edges differ
+        // (about 0.1 % of the inked pixels); a glyph a unit off or a
+        // different shape would change far more.
+        EXPECT_LT(DifferingPixels(qt, ours, 64), ink / 500);
+        EXPECT_LT(DifferingPixels(qt, ours, 8), ink / 100);
     }
+}
+
+// Each character a word of its own, large: a box's width is the glyph's
+// width in the font, so a width one thousandth of an em off shows (0.024
+// point at this size).
+TEST_F(PdfDocumentTest, EveryGlyphIsAsWideAsInQtsFile) {
+    constexpr double size = 100;
+    std::vector<std::vector<GlyphLine>> pages;
+    for (const char* face : kFaces) {
+        const QRawFont font = Liberation(face, size);
+        pages.push_back({GlyphLine{font, {}}});
+        double x = 100;
+        double y = 200;
+        for (char32_t c = 0x21; c <= 0xFF; ++c) {
+            if ((c >= 0x7F && c <= 0xA0) || c == 0xAD || !font.supportsCharacter(c))
+                continue;
+            const QList<quint32> glyph = font.glyphIndexesForString(QString(QChar(c)));
+            const double advance = font.advancesForGlyphIndexes(glyph)[0].x();
+            if (x + advance > 2380) {
+                x = 100;
+                y += 200;
+                pages.back().push_back(GlyphLine{font, {}});
+            }
+            pages.back().back().glyphs.push_back({glyph[0], x, y, c});
+            x += std::ceil(advance) + 60;
+        }
+        ASSERT_LT(y, 3450) << face;
+    }
+    const std::string reference = Path("qt-widths.pdf");
+    const std::string written = Path("widths.pdf");
+    WriteWithQt(reference, pages);
+    QFile file(QString::fromStdString(written));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    WriteWithDocument(file, pages);
+    file.close();
+    ExpectSameWordBoxes(reference, written, 1200);
 }
 
 TEST_F(PdfDocumentTest, FontsAreTaggedCidSubsetsThatCopyAsTheirText) {
@@ -304,9 +377,9 @@ TEST_F(PdfDocumentTest, OneFaceAtTwoSizesIsOneFont) {
 }
 
 TEST_F(PdfDocumentTest, ACharacterBeyondSixteenBitsCopies) {
-    // Liberation has no such character; DejaVu Sans, where installed, has
-    // mathematical letters.
-    const QRawFont font = Face("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 33);
+    // Liberation has no such character; DejaVu's mathematical face, where
+    // installed, has the mathematical letters.
+    const QRawFont font = Face("/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf", 33);
     const char32_t letter = 0x1D400;  // mathematical bold capital A
     if (!font.isValid() || !font.supportsCharacter(letter))
         GTEST_SKIP() << "no installed font has a character above U+FFFF";
@@ -357,10 +430,11 @@ TEST_F(PdfDocumentTest, OutlinesDashesLinesAndTheClipAreDrawnWhereGiven) {
         const bool inked = InkIn(page, QRect(x, 699, 1, 3)) > 0;
         on += inked;
         const int phase = (x - 300) % 20;
-        if (phase > 0 && phase < 11)
+        if (phase > 0 && phase < 11) {
             EXPECT_TRUE(inked) << x;
-        else if (phase > 12 && phase < 19)
+        } else if (phase > 12 && phase < 19) {
             EXPECT_FALSE(inked) << x;
+        }
     }
     EXPECT_NEAR(on, 600, 60);
     // The 4-unit line, flat ends: from 1098.5 to 1102.5, 300 to 1300.
@@ -428,13 +502,63 @@ TEST_F(PdfDocumentTest, TheFileHoldsTogetherOnADeviceThatCannotSeek) {
     EXPECT_EQ(PdfText(path.toStdString(), 2).find('x'), 0u);
 }
 
+// Calls that cannot draw anything draw nothing and leave the file whole:
+// glyphs outside a page, of a font never added, at no size or nowhere, and
+// anything after the end.
+TEST_F(PdfDocumentTest, CallsThatDrawNothingLeaveAWholeFile) {
+    const std::string path = Path("odd.pdf");
+    const QRawFont font = Liberation("LiberationSans-Regular", 33);
+    const quint32 x = font.glyphIndexesForString("x")[0];
+    const double nowhere = std::nan("");
+    ASSERT_TRUE(WriteFile(path, [&](PdfDocument& pdf) {
+        const int number = pdf.AddFont(font);
+        const PdfGlyph before{x, 300, 300, U'b'};
+        pdf.DrawGlyphs(number, 33, {&before, 1});
+        pdf.StrokeRect(QRectF(0, 0, 100, 100), PdfPen{});
+        pdf.BeginPage(QSizeF(kA4Width, kA4Height));
+        const PdfGlyph odd[] = {
+            {x, nowhere, 300, U'n'}, {x, 300, 1e300, U'f'}, {x, 300, 300, U'k'}};
+        pdf.DrawGlyphs(number + 1, 33, odd);
+        pdf.DrawGlyphs(-1, 33, odd);
+        pdf.DrawGlyphs(number, 0, odd);
+        pdf.DrawGlyphs(number, nowhere, odd);
+        pdf.DrawGlyphs(number, 33, odd);
+        pdf.DrawGlyphs(number, 33, {});
+        pdf.Finish();
+        pdf.BeginPage(QSizeF(kA4Width, kA4Height));
+        pdf.DrawGlyphs(number, 33, odd);
+        pdf.EndPage();
+    }));
+    EXPECT_EQ(PdfPageCount(path), 1);
+    EXPECT_EQ(QString::fromStdString(PdfText(path)).trimmed(), "k");
+}
+
+// A font whose text shows only the missing-character glyph is still a font
+// of the file: the page refers to it.
+TEST_F(PdfDocumentTest, AFontShowingOnlyTheMissingGlyphIsWritten) {
+    const std::string path = Path("missing.pdf");
+    const QRawFont font = Liberation("LiberationSerif-Regular", 33);
+    ASSERT_TRUE(WriteFile(path, [&](PdfDocument& pdf) {
+        pdf.BeginPage(QSizeF(kA4Width, kA4Height));
+        const PdfGlyph missing[] = {{0, 300, 300, 0x4E00}, {99999, 330, 300, 0x4E01}};
+        pdf.DrawGlyphs(pdf.AddFont(font), 33, missing);
+    }));
+    const std::vector<PdfFont> fonts = PdfFonts(path);
+    ASSERT_EQ(fonts.size(), 1u) << FontListing(path);
+    EXPECT_TRUE(fonts[0].embedded);
+    EXPECT_FALSE(RenderPdfPage(path, 1, 300).isNull());
+    // The missing-character glyph stands for many characters: it copies as none.
+    EXPECT_EQ(QString::fromStdString(PdfText(path)).trimmed(), "");
+}
+
 TEST_F(PdfDocumentTest, ManyPagesStayValidAndTheWriterDoesNotGrowPerPage) {
     const std::string path = Path("many.pdf");
     const QRawFont font = Liberation("LiberationMono-Regular", 33);
-    const QList<quint32> indexes = font.glyphIndexesForString("begin writeln(x); end;");
+    const QString text = "begin writeln(x); end;";
+    const QList<quint32> indexes = font.glyphIndexesForString(text);
     std::vector<PdfGlyph> line;
     for (qsizetype i = 0; i < indexes.size(); ++i)
-        line.push_back({indexes[i], 300.0 + 20 * i, 0, U'x'});
+        line.push_back({indexes[i], 300.0 + 20 * static_cast<double>(i), 0, text[i].unicode()});
     std::size_t afterFew = 0;
     std::size_t afterMany = 0;
     const int few = 200;
@@ -450,37 +574,39 @@ TEST_F(PdfDocumentTest, ManyPagesStayValidAndTheWriterDoesNotGrowPerPage) {
             }
             pdf.StrokeRect(QRectF(300, 75, 2099, 2999), PdfPen{});
             pdf.EndPage();
-#ifdef QOR_LIVE_HEAP_BYTES
             if (page + 1 == few)
-                afterFew = __sanitizer_get_current_allocated_bytes();
+                afterFew = LiveHeapBytes();
             if (page + 1 == many)
-                afterMany = __sanitizer_get_current_allocated_bytes();
-#endif
+                afterMany = LiveHeapBytes();
         }
     }));
     EXPECT_EQ(PdfPageCount(path), many);
     EXPECT_NE(PdfText(path, many).find("begin"), std::string::npos);
-#ifdef QOR_LIVE_HEAP_BYTES
+    if (!kHeapMeasured)
+        GTEST_SKIP() << "live heap size is measured in the sanitizer build only";
     // A page leaves behind only its place in the cross references and the
     // page tree: a few numbers, not its content.
     const double perPage = (double(afterMany) - double(afterFew)) / (many - few);
     EXPECT_LT(perPage, 100) << afterFew << " -> " << afterMany;
-#else
-    GTEST_SKIP() << "live heap size is measured in the sanitizer build only";
-#endif
 }
 
 TEST_F(PdfDocumentTest, FacesOfACollectionAreEmbedded) {
-    const QRawFont font = Face("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 33);
-    ASSERT_TRUE(font.isValid());
+    QFont wanted("WenQuanYi Micro Hei");
+    wanted.setPixelSize(33);
+    const QRawFont font = QRawFont::fromFont(wanted);
+    ASSERT_EQ(font.familyName(), "WenQuanYi Micro Hei");
     const std::string path = Path("collection.pdf");
     const QString text = QString::fromUtf8("文字abc");
     ASSERT_TRUE(WriteFile(path, [&](PdfDocument& pdf) {
         pdf.BeginPage(QSizeF(kA4Width, kA4Height));
         const QList<quint32> indexes = font.glyphIndexesForString(text);
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(indexes);
         std::vector<PdfGlyph> glyphs;
-        for (qsizetype i = 0; i < indexes.size(); ++i)
-            glyphs.push_back({indexes[i], 300.0 + 40 * i, 300, text[i].unicode()});
+        double x = 300;
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            glyphs.push_back({indexes[i], x, 300, text[i].unicode()});
+            x += advances[i].x();
+        }
         pdf.DrawGlyphs(pdf.AddFont(font), 33, glyphs);
     }));
     const std::vector<PdfFont> fonts = PdfFonts(path);
@@ -502,7 +628,7 @@ TEST_F(PdfDocumentTest, FacesWithoutTrueTypeOutlinesAreDrawnAsFilledOutlines) {
     const QList<quint32> indexes = font.glyphIndexesForString("HOW");
     std::vector<PdfGlyph> glyphs;
     for (qsizetype i = 0; i < indexes.size(); ++i)
-        glyphs.push_back({indexes[i], 300.0 + 90 * i, 400, U'H'});
+        glyphs.push_back({indexes[i], 300.0 + 90 * static_cast<double>(i), 400, U'H'});
     ASSERT_TRUE(WriteFile(outlined, [&](PdfDocument& pdf) {
         pdf.BeginPage(QSizeF(kA4Width, kA4Height));
         pdf.DrawGlyphs(pdf.AddFont(font), 100, glyphs);

@@ -1,4 +1,4 @@
-#include "platform/pdf_font.h"
+#include "platform/pdf_font_subset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,9 +69,46 @@ QByteArray FamilyWithoutSpaces(const QRawFont& raw) {
     return name.isEmpty() ? QByteArray("Font") : name;
 }
 
-void AppendObjectReference(std::string& out, int number) {
-    AppendInteger(out, number);
-    out += " 0 R";
+// The widths by code: runs of one width (all of a fixed-pitch font) as
+// "first last width", the rest as "first [width width ...]".
+void AppendWidths(std::string& out, const std::vector<int>& widths) {
+    constexpr std::size_t kShortestRun = 6;  // shorter ones are no shorter as a range
+    const std::size_t count = widths.size();
+    std::size_t code = 0;
+    while (code < count) {
+        std::size_t run = code + 1;
+        while (run < count && widths[run] == widths[code])
+            ++run;
+        if (!out.ends_with('['))
+            out += ' ';
+        AppendInteger(out, static_cast<std::int64_t>(code));
+        if (run - code >= kShortestRun) {
+            out += ' ';
+            AppendInteger(out, static_cast<std::int64_t>(run - 1));
+            out += ' ';
+            AppendInteger(out, widths[code]);
+            code = run;
+            continue;
+        }
+        // A list up to where a long run starts.
+        out += " [";
+        std::size_t end = code;
+        while (end < count) {
+            std::size_t same = end + 1;
+            while (same < count && widths[same] == widths[end])
+                ++same;
+            if (same - end >= kShortestRun)
+                break;
+            end = same;
+        }
+        for (std::size_t i = code; i < end; ++i) {
+            if (i > code)
+                out += ' ';
+            AppendInteger(out, widths[i]);
+        }
+        out += ']';
+        code = end;
+    }
 }
 
 // The map from subset numbers to the characters they show, for copying text.
@@ -111,7 +148,7 @@ std::string ToUnicodeCMap(const std::vector<char32_t>& characters) {
 
 }  // namespace
 
-PdfFont::PdfFont(const QRawFont& raw) : raw_(raw) {
+PdfFontSubset::PdfFontSubset(const QRawFont& raw) : raw_(raw) {
     const QByteArray head = raw.fontTable("head");
     const QByteArray hhea = raw.fontTable("hhea");
     hmtx_ = raw.fontTable("hmtx");
@@ -123,40 +160,44 @@ PdfFont::PdfFont(const QRawFont& raw) : raw_(raw) {
     if (name_.isEmpty())
         name_ = FamilyWithoutSpaces(raw);
     codes_.resize(U16(raw.fontTable("maxp"), 4));
-    Code(0, 0);
+    // Every subset starts with the missing-character glyph.
+    glyphs_.push_back(0);
+    widths_.push_back(AdvanceOf(0));
+    characters_.push_back(0);
 }
 
-bool PdfFont::Embeddable() {
+bool PdfFontSubset::Embeddable() {
     if (embeddable_ < 0)
         embeddable_ = horizontalMetrics_ > 0 && SubsetTrueType(raw_, {0}).has_value();
     return embeddable_ == 1;
 }
 
-int PdfFont::AdvanceOf(quint32 glyph) const {
+int PdfFontSubset::AdvanceOf(quint32 glyph) const {
     if (horizontalMetrics_ == 0)
         return 0;
     const int entry = static_cast<int>(std::min<quint32>(glyph, horizontalMetrics_ - 1));
     return static_cast<int>(std::lround(U16(hmtx_, 4 * entry) * 1000.0 / unitsPerEm_));
 }
 
-std::uint16_t PdfFont::Code(quint32 glyph, char32_t character) {
-    // A glyph the face does not have shows as its missing-character glyph.
-    if (glyph >= codes_.size())
-        glyph = 0;
+std::uint16_t PdfFontSubset::Code(quint32 glyph, char32_t character) {
+    shown_ = true;
+    // A glyph the face does not have shows as its missing-character glyph,
+    // which stands for many characters and so copies as none.
+    if (glyph >= codes_.size() || glyph == 0)
+        return 0;
     std::uint16_t& code = codes_[glyph];
-    if (code == 0 && (glyph != 0 || glyphs_.empty())) {
+    if (code == 0) {
         code = static_cast<std::uint16_t>(glyphs_.size());
         glyphs_.push_back(glyph);
         widths_.push_back(AdvanceOf(glyph));
         characters_.push_back(character);
-    } else if (code != 0 && characters_[code] == 0) {
-        // The missing-character glyph copies as nothing: it stands for many.
+    } else if (characters_[code] == 0) {
         characters_[code] = character;
     }
     return code;
 }
 
-std::uint64_t PdfFont::Fingerprint() const {
+std::uint64_t PdfFontSubset::Fingerprint() const {
     // FNV-1a over the name and the glyphs shown.
     std::uint64_t hash = 14695981039346656037ull;
     const auto mix = [&hash](std::uint64_t byte) {
@@ -171,7 +212,7 @@ std::uint64_t PdfFont::Fingerprint() const {
     return hash;
 }
 
-void PdfFont::Write(PdfOutput& out, int number, const std::string& tag) const {
+void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) const {
     const int descendant = out.Reserve();
     const int descriptor = out.Reserve();
     const int toUnicode = out.Reserve();
@@ -179,9 +220,9 @@ void PdfFont::Write(PdfOutput& out, int number, const std::string& tag) const {
 
     std::string text = "<< /Type /Font /Subtype /Type0 /BaseFont " + baseFont +
                        " /Encoding /Identity-H /DescendantFonts [";
-    AppendObjectReference(text, descendant);
+    AppendReference(text, descendant);
     text += "] /ToUnicode ";
-    AppendObjectReference(text, toUnicode);
+    AppendReference(text, toUnicode);
     text += " >>";
     out.BeginObject(number);
     out.Write(text);
@@ -190,14 +231,10 @@ void PdfFont::Write(PdfOutput& out, int number, const std::string& tag) const {
     text = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + baseFont +
            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
            " /FontDescriptor ";
-    AppendObjectReference(text, descriptor);
-    text += " /CIDToGIDMap /Identity /W [0 [";
-    for (std::size_t code = 0; code < widths_.size(); ++code) {
-        if (code > 0)
-            text += ' ';
-        AppendInteger(text, widths_[code]);
-    }
-    text += "]] >>";
+    AppendReference(text, descriptor);
+    text += " /CIDToGIDMap /Identity /W [";
+    AppendWidths(text, widths_);
+    text += "] >>";
     out.BeginObject(descendant);
     out.Write(text);
     out.EndObject();
@@ -205,12 +242,13 @@ void PdfFont::Write(PdfOutput& out, int number, const std::string& tag) const {
     const QByteArray head = raw_.fontTable("head");
     const QByteArray hhea = raw_.fontTable("hhea");
     const double scale = 1000.0 / unitsPerEm_;
-    const int weight = static_cast<int>(U16(raw_.fontTable("OS/2"), 4));
+    const int weightClass = static_cast<int>(U16(raw_.fontTable("OS/2"), 4));
+    const int weight = weightClass > 0 ? weightClass : 400;
     text = "<< /Type /FontDescriptor /FontName " + baseFont + " /Flags 4 /FontBBox [";
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
             text += ' ';
-        AppendNumber(text, S16(head, 36 + 2 * i) * scale);
+        AppendNumber(text, S16(head, 36 + 2 * i) * scale, 6);
     }
     text += "] /ItalicAngle ";
     AppendNumber(text, S32(raw_.fontTable("post"), 4) / 65536.0);
@@ -223,13 +261,13 @@ void PdfFont::Write(PdfOutput& out, int number, const std::string& tag) const {
     // Readers use the stem width only to imitate a missing font; a rough
     // figure from the weight class does.
     text += " /StemV ";
-    AppendInteger(text, 50 + (weight > 0 ? weight : 400) * (weight > 0 ? weight : 400) / 4000);
+    AppendInteger(text, 50 + weight * weight / 4000);
     const std::optional<TrueTypeSubset> subset = SubsetTrueType(raw_, glyphs_);
     int file = 0;
     if (subset) {
         file = out.Reserve();
         text += " /FontFile2 ";
-        AppendObjectReference(text, file);
+        AppendReference(text, file);
     }
     text += " >>";
     out.BeginObject(descriptor);

@@ -12,9 +12,9 @@
 
 class PdfOutput;
 
-class PdfFont {
+class PdfFontSubset {
   public:
-    explicit PdfFont(const QRawFont& raw);
+    explicit PdfFontSubset(const QRawFont& raw);
 
     // Faces whose outlines cannot be embedded (no TrueType outlines, or
     // tables that do not hold together) are drawn as filled outlines.
@@ -25,10 +25,8 @@ class PdfFont {
     // Advance of the glyph with subset number `code`, in thousandths of the size.
     int Width(std::uint16_t code) const { return widths_[code]; }
     const QRawFont& Raw() const { return raw_; }
-    // Whether any glyph has been shown as text.
-    bool Shown() const { return glyphs_.size() > 1; }
-    // The font's PostScript name ("LiberationSerif-Bold").
-    const QByteArray& Name() const { return name_; }
+    // Whether any glyph has been shown as text (if only the missing-character glyph).
+    bool Shown() const { return shown_; }
     // A number that differs between fonts and between subsets of one font.
     std::uint64_t Fingerprint() const;
 
@@ -44,7 +42,8 @@ class PdfFont {
     QByteArray hmtx_;
     int unitsPerEm_ = 1000;
     int horizontalMetrics_ = 0;
-    int embeddable_ = -1;               // unknown until first asked
+    int embeddable_ = -1;  // unknown until first asked
+    bool shown_ = false;
     std::vector<quint32> glyphs_;       // original glyph by subset number
     std::vector<int> widths_;           // by subset number
     std::vector<char32_t> characters_;  // by subset number
