@@ -35,6 +35,12 @@ void TextChannel::Rewrite(const std::string& title) {
 
 void TextChannel::Write(const std::string& text) {
     Check();
+    // Most writes are one character or a word: no control character to act on.
+    if (text.find_first_of("\r\n\f\t") == std::string::npos) {
+        DrawPiece(text);
+        Check();
+        return;
+    }
     std::string piece;
     for (const char c : text) {
         if (c != CarriageReturn && c != LineFeedChar && c != FormFeedChar && c != TabChar) {
@@ -105,6 +111,13 @@ TextChannel::Fit TextChannel::FittingPart(const std::string& piece) const {
 }
 
 void TextChannel::DrawPiece(const std::string& piece) {
+    if (piece.empty())
+        return;
+    // Most pieces fit whole on the line.
+    if (const Fit fit = FittingPart(piece); fit.length == piece.size()) {
+        DrawPart(piece, fit.width);
+        return;
+    }
     std::string rest = piece;
     while (!rest.empty()) {
         Fit fit = FittingPart(rest);
@@ -113,21 +126,23 @@ void TextChannel::DrawPiece(const std::string& piece) {
             fit.length = CharacterBytes(rest, 0);
             fit.width = surface_->TextWidth(rest.substr(0, fit.length));
         }
-        if (fit.length > 0) {
-            const std::string part = rest.substr(0, fit.length);
-            surface_->TextOut(x_, y_, part);
-            // Measured once: the width that made the part fit is the one it takes.
-            x_ += fit.width;
-            const int height = surface_->TextHeight(part);
-            if (height > lineHeight_)
-                lineHeight_ = height + 2;
-            drewOnLine_ = true;
-        }
+        if (fit.length > 0)
+            DrawPart(rest.substr(0, fit.length), fit.width);
         if (fit.length == rest.size())
             return;
         LineFeed();
         rest.erase(0, fit.length);
     }
+}
+
+void TextChannel::DrawPart(const std::string& part, int width) {
+    surface_->TextOut(x_, y_, part);
+    // Measured once: the width that made the part fit is the one it takes.
+    x_ += width;
+    const int height = surface_->TextHeight(part);
+    if (height > lineHeight_)
+        lineHeight_ = height + 2;
+    drewOnLine_ = true;
 }
 
 void TextChannel::LineFeed() {

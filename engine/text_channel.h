@@ -34,6 +34,8 @@ class TextChannel {
         int width;
     };
     void DrawPiece(const std::string& piece);
+    // Draws a part of a piece that fits, `width` wide, where the line has got to.
+    void DrawPart(const std::string& part, int width);
     Fit FittingPart(const std::string& piece) const;
     void LineFeed();
     void FormFeed();

@@ -114,6 +114,8 @@ void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
             return;
         }
     }
+    if (glyphRuns_ && DrawFromTable(font, left, baseline, text))
+        return;
     const QString decoded = SurfaceText(text);
     if (!glyphRuns_ || NeedsShaping(font.raw, decoded)) {
         DrawShaped(font, left, baseline, decoded);
@@ -135,6 +137,40 @@ void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
     DrawGlyphs(DocumentFont(font), font.raw.pixelSize(), placed);
     if (underlined)
         AddUnderline(font, left, baseline, pen - left);
+}
+
+// A text of characters below 256 that all have glyphs of their own (line
+// numbers, headings, the channel's pieces) is drawn from the table: each glyph
+// at the natural advance of the ones before it, as drawText places them.
+// False, with nothing drawn, for any other text.
+bool QtPrinterSurface::DrawFromTable(FontCache::Entry& font, int left, int baseline,
+                                     const std::string& text) {
+    std::vector<PdfGlyph>& placed = tableGlyphs_;
+    placed.clear();
+    double pen = left;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto b0 = static_cast<unsigned char>(text[at]);
+        char32_t code = b0;
+        if (b0 >= 0x80) {
+            const std::optional<char32_t> two =
+                at + 1 < text.size() ? SingleLatin1(text.substr(at, 2)) : std::nullopt;
+            if (!two)
+                return false;
+            code = *two;
+            at += 2;
+        } else {
+            ++at;
+        }
+        const FontCache::Character& c = font.Measure(code);
+        if (!c.placeable)
+            return false;
+        placed.push_back({c.glyph, pen, double(baseline), code == U'\t' ? U' ' : code});
+        pen += c.advance;
+    }
+    DrawGlyphs(DocumentFont(font), font.raw.pixelSize(), placed);
+    if ((font_.style & StyleUnderline) != 0)
+        AddUnderline(font, left, baseline, pen - left);
+    return true;
 }
 
 void QtPrinterSurface::DrawShaped(FontCache::Entry& font, int x, int y, const QString& text) {

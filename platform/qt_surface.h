@@ -81,6 +81,7 @@ class QtPrinterSurface : public PrinterSurface {
     int DocumentFont(const QRawFont& font);
     void DrawGlyphs(int font, double size, const std::vector<PdfGlyph>& glyphs);
     void AddUnderline(FontCache::Entry& font, double x, double baseline, double advance);
+    bool DrawFromTable(FontCache::Entry& font, int left, int baseline, const std::string& text);
     void DrawShaped(FontCache::Entry& font, int x, int y, const QString& text);
     void Outline(int x1, int y1, int x2, int y2, const PdfPen& pen);
     void BeginPage();
@@ -95,6 +96,7 @@ class QtPrinterSurface : public PrinterSurface {
     std::unordered_map<int, int> documentFonts_;
     std::map<QString, int> otherFonts_;
     std::vector<Underline> underlines_;
+    std::vector<PdfGlyph> tableGlyphs_;  // kept for its memory
     bool glyphRuns_ = true;
 };
 
