@@ -299,9 +299,9 @@ void QtPrinterSurface::StartPainting(CheckedOutput& output, const std::string& t
     otherFonts_.clear();
     underlines_.clear();
     // The PDF names the program that made it.
-    document_ = std::make_unique<PdfDocument>(output, QString::fromStdString(title),
-                                              QCoreApplication::applicationName() + u' ' +
-                                                  QCoreApplication::applicationVersion());
+    document_ = std::make_unique<PdfDocument>(
+        output, QString::fromStdString(title),
+        QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion());
     BeginPage();
 }
 

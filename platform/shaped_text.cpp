@@ -12,8 +12,8 @@ char32_t CodeOf(quint32 glyph, const QRawFont& font, const QList<uint>& codes) {
     if (glyph == 0)
         return 0;
     for (const uint code : codes) {
-        const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(
-            reinterpret_cast<const char32_t*>(&code), 1));
+        const QList<quint32> glyphs = font.glyphIndexesForString(
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1));
         if (glyphs.size() == 1 && glyphs.front() == glyph)
             return code;
     }

@@ -45,21 +45,21 @@ class ProbeDevice : public QPaintDevice {
   protected:
     int metric(PaintDeviceMetric metric) const override {
         switch (metric) {
-        case PdmWidth:
-        case PdmHeight:
-            return 4 * DeviceUnitsPerInch;
-        case PdmWidthMM:
-        case PdmHeightMM:
-            return 4 * 254 / 10;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return DeviceUnitsPerInch;
-        case PdmDepth:
-            return 32;
-        default:
-            return QPaintDevice::metric(metric);
+            case PdmWidth:
+            case PdmHeight:
+                return 4 * DeviceUnitsPerInch;
+            case PdmWidthMM:
+            case PdmHeightMM:
+                return 4 * 254 / 10;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return DeviceUnitsPerInch;
+            case PdmDepth:
+                return 32;
+            default:
+                return QPaintDevice::metric(metric);
         }
     }
 

@@ -1,5 +1,7 @@
 #include "tests/support/pdf_tools.h"
 
+#include <cstdlib>
+#include <regex>
 #include <sstream>
 
 #include <QProcess>
@@ -78,4 +80,43 @@ QImage RenderPdfPage(const std::string& path, int page, int dpi) {
         return {};
     return QImage(QString::fromStdString(prefix + ".png"))
         .convertToFormat(QImage::Format_Grayscale8);
+}
+
+std::vector<PdfWord> PdfWords(const std::string& path) {
+    const std::string html = RunTool("pdftotext", {"-bbox", path, "-"}).output;
+    static const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        PdfWord w;
+        w.text = (*it)[5];
+        for (int i = 0; i < 4; ++i)
+            w.box[i] = std::stod((*it)[i + 1]);
+        words.push_back(w);
+    }
+    return words;
+}
+
+int PixelsApart(const QImage& a, const QImage& b, int tolerance) {
+    if (a.size() != b.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* lineA = a.constScanLine(y);
+        const uchar* lineB = b.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x)
+            differing += std::abs(lineA[x] - lineB[x]) > tolerance;
+    }
+    return differing;
+}
+
+int InkedPixels(const QImage& page, const QRect& area) {
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* line = page.constScanLine(y);
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += line[x] < 128;
+    }
+    return ink;
 }

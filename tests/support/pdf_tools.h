@@ -26,3 +26,16 @@ std::vector<PdfFont> PdfFonts(const std::string& path);
 int PdfPageCount(const std::string& path);
 // One page rendered in grey levels at `dpi`; null when rendering failed.
 QImage RenderPdfPage(const std::string& path, int page, int dpi);
+
+// A word as `pdftotext -bbox` finds it: its text and its box in points
+// (xMin, yMin, xMax, yMax).
+struct PdfWord {
+    std::string text;
+    double box[4];
+};
+std::vector<PdfWord> PdfWords(const std::string& path);
+// Pixels of two renderings (grey levels) that differ by more than
+// `tolerance`; -1 when their sizes differ.
+int PixelsApart(const QImage& a, const QImage& b, int tolerance);
+// Pixels darker than middle grey inside `area`.
+int InkedPixels(const QImage& page, const QRect& area);
