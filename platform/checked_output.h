@@ -1,7 +1,7 @@
 #pragma once
 // Where a print destination's PDF goes: a device that checks every write and
-// keeps the first failure, since Qt's PDF engine ignores what its writes
-// return. The surface asks at each page break and at the end.
+// keeps the first failure, while the PDF writer writes on regardless. The
+// surface asks at each page break and at the end.
 #include <string>
 #include <vector>
 
@@ -16,7 +16,7 @@ class CheckedOutput : public QIODevice {
 
   protected:
     qint64 readData(char*, qint64) override { return -1; }
-    // Gathered and passed on in large pieces: the PDF engine writes in small ones.
+    // Gathered and passed on in large pieces, whatever pieces come in.
     qint64 writeData(const char* data, qint64 size) override;
     // Passes on what was gathered; false when that failed.
     bool Flush();
