@@ -21,7 +21,8 @@ class PdfContent {
     // text already open when it is the same.
     void StartText(int font, double size, double y);
     // A glyph with code `code`, `width` thousandths of the size wide, its
-    // origin at x on the current baseline.
+    // origin at x on the current baseline (x and the baseline cut down to
+    // sixty-fourths of a unit).
     void Glyph(std::uint16_t code, int width, double x);
     void StrokeRect(const QRectF& rect, const PdfPen& pen);
     void StrokeLine(QPointF from, QPointF to, const PdfPen& pen);
