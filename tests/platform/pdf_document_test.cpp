@@ -178,19 +178,21 @@ std::vector<WordBox> WordBoxes(const std::string& path) {
 }
 
 // Pixels of render `a` that differ by more than `tolerance` grey levels from
-// the pixel of `b` in the same place and from its neighbours left and right
-// within `slack` pixels.
+// the pixel of `b` in the same place and from its neighbours within `slack`
+// pixels in every direction.
 int DifferingPixels(const QImage& a, const QImage& b, int tolerance, int slack = 0) {
     if (a.size() != b.size())
         return -1;
     int differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
+    for (int y = slack; y < a.height() - slack; ++y) {
         const uchar* lineA = a.constScanLine(y);
-        const uchar* lineB = b.constScanLine(y);
         for (int x = slack; x < a.width() - slack; ++x) {
             bool differs = true;
-            for (int dx = -slack; dx <= slack && differs; ++dx)
-                differs = std::abs(lineA[x] - lineB[x + dx]) > tolerance;
+            for (int dy = -slack; dy <= slack && differs; ++dy) {
+                const uchar* lineB = b.constScanLine(y + dy);
+                for (int dx = -slack; dx <= slack && differs; ++dx)
+                    differs = std::abs(lineA[x] - lineB[x + dx]) > tolerance;
+            }
             differing += differs;
         }
     }
@@ -272,10 +274,10 @@ TEST_F(PdfDocumentTest, GlyphsLandWhereQtsGlyphRunsPutThem) {
         // than -20); the document writer embeds the face's own. With the
         // reader's rasteriser snapping glyphs to fractions of a pixel, some
         // edges then fall a pixel apart. The places are the same (the word
-        // boxes above): this compares shapes, within a pixel sideways. A
-        // wrong glyph throughout, or glyphs a few units off, fail it.
-        EXPECT_LT(DifferingPixels(qt, ours, 64, 1), ink / 20);
-        EXPECT_LT(DifferingPixels(ours, qt, 64, 1), ink / 20);
+        // boxes above): this compares shapes, within a pixel. A wrong glyph
+        // throughout, or glyphs a few units off, fail it.
+        EXPECT_LT(DifferingPixels(qt, ours, 64, 1), ink / 50);
+        EXPECT_LT(DifferingPixels(ours, qt, 64, 1), ink / 50);
     }
 }
 
