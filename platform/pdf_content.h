@@ -1,9 +1,9 @@
 #pragma once
 // The content stream of one page: text as lines of glyph codes, each glyph
 // moved to the place it was given (to a sixty-fourth of a unit), outlines,
-// lines, filled glyph
-// outlines and a rectangular clip. Coordinates are device units (300 an
-// inch, y downwards); the stream starts by mapping them onto the page.
+// lines, filled glyph outlines and a rectangular clip. Coordinates are
+// device units (300 an inch, y downwards); the stream starts by mapping
+// them onto the page.
 #include <cstdint>
 #include <string>
 
