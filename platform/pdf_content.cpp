@@ -19,8 +19,13 @@ std::int64_t Thousandths(double value) {
     return std::llround(value * 1000);
 }
 
-// Line starts are kept to the millionth: the places glyphs are given are
-// often whole sixty-fourths of a unit, all of which that holds exactly.
+// Glyphs stand on a grid of sixty-fourths of a unit, places cut down to it,
+// as the files of Qt's PDF engine had them: the same glyph in the same place.
+double OnGlyphGrid(double value) {
+    return std::trunc(value * 64) / 64;
+}
+
+// Line starts are kept to the millionth, which holds sixty-fourths exactly.
 std::int64_t Millionths(double value) {
     return std::llround(value * 1000000);
 }
@@ -45,7 +50,7 @@ void PdfContent::Begin(double height) {
 
 void PdfContent::StartText(int font, double size, double y) {
     const std::int64_t size1000 = Thousandths(size);
-    const std::int64_t baseline = Millionths(y);
+    const std::int64_t baseline = Millionths(OnGlyphGrid(y));
     if (inLine_ && font == font_ && size1000 == size_ && baseline == baseline_)
         return;
     EndTextLine();
@@ -71,7 +76,8 @@ void PdfContent::StartText(int font, double size, double y) {
     lineStarted_ = false;
 }
 
-void PdfContent::Glyph(std::uint16_t code, int width, double x) {
+void PdfContent::Glyph(std::uint16_t code, int width, double given) {
+    const double x = OnGlyphGrid(given);
     const double size = static_cast<double>(size_) / 1000;
     if (!lineStarted_) {
         const std::int64_t start = Millionths(x);

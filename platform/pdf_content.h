@@ -1,10 +1,10 @@
 #pragma once
 // The content stream of one page: text as lines of glyph codes, each glyph
-// moved to exactly the place it was given, outlines, lines, filled glyph
-// outlines and a rectangular clip. Coordinates are device units (300 an
-// inch, y downwards); the stream starts by mapping them onto the page.
+// moved to the place it was given (to a sixty-fourth of a unit), outlines,
+// lines, filled glyph outlines and a rectangular clip. Coordinates are
+// device units (300 an inch, y downwards); the stream starts by mapping
+// them onto the page.
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include <QPainterPath>
@@ -21,7 +21,8 @@ class PdfContent {
     // text already open when it is the same.
     void StartText(int font, double size, double y);
     // A glyph with code `code`, `width` thousandths of the size wide, its
-    // origin at x on the current baseline.
+    // origin at x on the current baseline (x and the baseline cut down to
+    // sixty-fourths of a unit).
     void Glyph(std::uint16_t code, int width, double x);
     void StrokeRect(const QRectF& rect, const PdfPen& pen);
     void StrokeLine(QPointF from, QPointF to, const PdfPen& pen);

@@ -20,7 +20,7 @@ class PdfFontSubset {
     // tables that do not hold together) are drawn as filled outlines.
     bool Embeddable();
     // The glyph's number in the subset, numbering it when it is new; the
-    // first character given for a glyph is the one it copies as.
+    // first character other than 0 given for a glyph is the one it copies as.
     std::uint16_t Code(quint32 glyph, char32_t character);
     // Advance of the glyph with subset number `code`, in thousandths of the size.
     int Width(std::uint16_t code) const { return widths_[code]; }

@@ -82,10 +82,12 @@ struct GlyphLine {
 };
 
 // Every character from 0x20 to 0xFF the face has, in words of a few
-// characters, at whole device units as the renderer places them, in lines.
+// characters, in lines; as the renderer places them: every other word one
+// character at a time at whole device units, the others at the glyphs'
+// natural advances as a text of several characters goes.
 std::vector<GlyphLine> Latin1Lines(const QRawFont& font, int& y) {
     std::vector<GlyphLine> lines;
-    int x = 300;
+    double x = 300;
     y += static_cast<int>(font.pixelSize() * 1.5);
     lines.push_back({font, {}});
     for (char32_t c = 0x20; c <= 0xFF; ++c) {
@@ -98,11 +100,11 @@ std::vector<GlyphLine> Latin1Lines(const QRawFont& font, int& y) {
             y += static_cast<int>(font.pixelSize() * 1.5);
             lines.push_back({font, {}});
         }
-        lines.back().glyphs.push_back({glyph[0], double(x), double(y), c});
-        x += static_cast<int>(std::lround(advance[0].x()));
+        lines.back().glyphs.push_back({glyph[0], x, double(y), c});
+        x += c % 10 < 5 ? std::round(advance[0].x()) : advance[0].x();
         // A space every few characters, so the word boxes show each place.
         if (c % 5 == 4)
-            x += static_cast<int>(font.pixelSize() / 3);
+            x = std::ceil(x + font.pixelSize() / 3);
     }
     return lines;
 }
@@ -175,16 +177,24 @@ std::vector<WordBox> WordBoxes(const std::string& path) {
     return boxes;
 }
 
-// Pixels of two renders that differ by more than `tolerance` grey levels.
-int DifferingPixels(const QImage& a, const QImage& b, int tolerance) {
+// Pixels of render `a` that differ by more than `tolerance` grey levels from
+// the pixel of `b` in the same place and from its neighbours within `slack`
+// pixels in every direction.
+int DifferingPixels(const QImage& a, const QImage& b, int tolerance, int slack = 0) {
     if (a.size() != b.size())
         return -1;
     int differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
+    for (int y = slack; y < a.height() - slack; ++y) {
         const uchar* lineA = a.constScanLine(y);
-        const uchar* lineB = b.constScanLine(y);
-        for (int x = 0; x < a.width(); ++x)
-            differing += std::abs(lineA[x] - lineB[x]) > tolerance;
+        for (int x = slack; x < a.width() - slack; ++x) {
+            bool differs = true;
+            for (int dy = -slack; dy <= slack && differs; ++dy) {
+                const uchar* lineB = b.constScanLine(y + dy);
+                for (int dx = -slack; dx <= slack && differs; ++dx)
+                    differs = std::abs(lineA[x] - lineB[x + dx]) > tolerance;
+            }
+            differing += differs;
+        }
     }
     return differing;
 }
@@ -258,14 +268,16 @@ TEST_F(PdfDocumentTest, GlyphsLandWhereQtsGlyphRunsPutThem) {
         ASSERT_FALSE(qt.isNull());
         const int ink = InkIn(qt, qt.rect());
         EXPECT_GT(ink, 100000);
-        EXPECT_NEAR(InkIn(ours, ours.rect()), ink, ink / 1000);
-        // Where Qt's place of a glyph lands a hair below a whole unit after
-        // the reader's arithmetic and ours a hair above it, the rasteriser
-        // may draw the glyph a fraction of a pixel apart: a few edges differ
-        // (about 0.1 % of the inked pixels); a glyph a unit off or a
-        // different shape would change far more.
-        EXPECT_LT(DifferingPixels(qt, ours, 64), ink / 500);
-        EXPECT_LT(DifferingPixels(qt, ours, 8), ink / 100);
+        EXPECT_NEAR(InkIn(ours, ours.rect()), ink, ink / 100);
+        // Qt embeds outlines of its own making, here and there a font unit
+        // off the face's ('&' of the regular face reaches to y -21 rather
+        // than -20); the document writer embeds the face's own. With the
+        // reader's rasteriser snapping glyphs to fractions of a pixel, some
+        // edges then fall a pixel apart. The places are the same (the word
+        // boxes above): this compares shapes, within a pixel. A wrong glyph
+        // throughout, or glyphs a few units off, fail it.
+        EXPECT_LT(DifferingPixels(qt, ours, 64, 1), ink / 50);
+        EXPECT_LT(DifferingPixels(ours, qt, 64, 1), ink / 50);
     }
 }
 
@@ -303,6 +315,34 @@ TEST_F(PdfDocumentTest, EveryGlyphIsAsWideAsInQtsFile) {
     WriteWithDocument(file, pages);
     file.close();
     ExpectSameWordBoxes(reference, written, 1200);
+}
+
+// Places between sixty-fourths of a unit are cut down to them, as Qt cuts
+// them: the word boxes agree to a ten-thousandth of a point.
+TEST_F(PdfDocumentTest, PlacesOffTheGridAreCutDownAsQtCutsThem) {
+    const QRawFont font = Liberation("LiberationSans-Regular", 42);
+    const quint32 glyph = font.glyphIndexesForString("W")[0];
+    std::vector<PdfGlyph> glyphs;
+    double y = 300.3;
+    for (const double x : {310.3, 420.01, 530.992, 640.9921, 750.0156, 860.5}) {
+        glyphs.push_back({glyph, x, y, U'W'});
+        y += 100.0078;
+    }
+    const std::vector<std::vector<GlyphLine>> pages = {{GlyphLine{font, glyphs}}};
+    const std::string reference = Path("qt-grid.pdf");
+    const std::string written = Path("grid.pdf");
+    WriteWithQt(reference, pages);
+    QFile file(QString::fromStdString(written));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    WriteWithDocument(file, pages);
+    file.close();
+    const std::vector<WordBox> expected = WordBoxes(reference);
+    const std::vector<WordBox> actual = WordBoxes(written);
+    ASSERT_EQ(expected.size(), glyphs.size());
+    ASSERT_EQ(actual.size(), glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(actual[i].box[k], expected[i].box[k], 0.0001) << i << ' ' << k;
 }
 
 TEST_F(PdfDocumentTest, FontsAreTaggedCidSubsetsThatCopyAsTheirText) {
