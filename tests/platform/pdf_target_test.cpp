@@ -182,9 +182,10 @@ TEST(PdfTargetOnAFullDisk, IsIOError101AndKeepsTheEarlierFile) {
     const Case cases[] = {
         // Far more than fits: the failure shows at a page break, mid-document.
         {"a long print", "size=64k", 400},
-        // The pages fit; the fonts and the cross-reference table, written
-        // when the file is closed, do not.
-        {"the end of the file", "size=12k", 1},
+        // The page fits; the fonts and the cross-reference table, written
+        // when the file is closed, do not (a page of a few lines is about
+        // 5 KB in all).
+        {"the end of the file", "size=4k", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
