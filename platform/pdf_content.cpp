@@ -41,6 +41,7 @@ void AppendPoint(std::string& out, QPointF point) {
 void PdfContent::Begin(double height) {
     out_.clear();
     inText_ = inLine_ = inHex_ = lineStarted_ = linePlaced_ = clipped_ = false;
+    slant_ = 0;
     Forget();
     // Device units (300 an inch, y downwards) onto points (72 an inch, y upwards).
     out_ += "0.24 0 0 -0.24 0 ";
@@ -48,10 +49,12 @@ void PdfContent::Begin(double height) {
     out_ += " cm\n";
 }
 
-void PdfContent::StartText(int font, double size, double y) {
+void PdfContent::StartText(int font, double size, double y, double slant) {
     const std::int64_t size1000 = Thousandths(size);
     const std::int64_t baseline = Millionths(OnGlyphGrid(y));
-    if (inLine_ && font == font_ && size1000 == size_ && baseline == baseline_)
+    const std::int64_t slant1000 = Thousandths(slant);
+    if (inLine_ && font == font_ && size1000 == size_ && baseline == baseline_ &&
+        slant1000 == slant_)
         return;
     EndTextLine();
     if (!inText_) {
@@ -59,6 +62,9 @@ void PdfContent::StartText(int font, double size, double y) {
         inText_ = true;
         linePlaced_ = false;
     }
+    if (slant1000 != 0 || slant_ != 0)
+        linePlaced_ = false;
+    slant_ = slant1000;
     if (font != font_ || size1000 != size_) {
         out_ += "/F";
         AppendInteger(out_, font);
@@ -83,7 +89,9 @@ void PdfContent::Glyph(std::uint16_t code, int width, double given) {
         const std::int64_t start = Millionths(x);
         if (!linePlaced_) {
             // The text matrix turns glyphs upright again in the flipped space.
-            out_ += "1 0 0 -1 ";
+            out_ += "1 0 ";
+            AppendScaled(out_, slant_, 3);
+            out_ += " -1 ";
             AppendScaled(out_, start, 6);
             out_ += ' ';
             AppendScaled(out_, baseline_, 6);

@@ -17,9 +17,10 @@ class PdfContent {
     // Starts afresh for a page `height` points high.
     void Begin(double height);
     // Text in font resource `font` at `size` device units per em on the
-    // baseline `y`: the glyphs that follow through Glyph join the line of
-    // text already open when it is the same.
-    void StartText(int font, double size, double y);
+    // baseline `y`, leaning right by `slant` of its height: the glyphs that
+    // follow through Glyph join the line of text already open when it is the
+    // same.
+    void StartText(int font, double size, double y, double slant = 0);
     // A glyph with code `code`, `width` thousandths of the size wide, its
     // origin at x on the current baseline (x and the baseline cut down to
     // sixty-fourths of a unit).
@@ -62,4 +63,7 @@ class PdfContent {
     double pen_ = 0;
     int lastWidth_ = 0;
     int adjustDecimals_ = 1;
+    // The lean of the current line, in thousandths; a leaning line is placed
+    // whole (a move relative to it would lean too).
+    std::int64_t slant_ = 0;
 };

@@ -107,17 +107,18 @@ int PdfDocument::AddFont(const QRawFont& font) {
     return number;
 }
 
-void PdfDocument::DrawGlyphs(int font, double size, std::span<const PdfGlyph> glyphs) {
+void PdfDocument::DrawGlyphs(int font, double size, std::span<const PdfGlyph> glyphs,
+                             double slant) {
     State& s = *state_;
     if (!s.pageOpen || font < 0 || font >= static_cast<int>(s.fonts.size()) ||
-        !(size > 0 && size < kFarOff))
+        !(size > 0 && size < kFarOff) || !(std::abs(slant) < 1))
         return;
     PdfFontSubset& face = s.fonts[static_cast<std::size_t>(font)];
     if (face.Embeddable()) {
         for (const PdfGlyph& g : glyphs) {
             if (!OnSheet(g))
                 continue;
-            s.content.StartText(font, size, g.y);
+            s.content.StartText(font, size, g.y, slant);
             const std::uint16_t code = face.Code(g.glyph, g.code);
             s.content.Glyph(code, face.Width(code), g.x);
         }
@@ -129,7 +130,8 @@ void PdfDocument::DrawGlyphs(int font, double size, std::span<const PdfGlyph> gl
         if (!OnSheet(g) || !std::isfinite(scale))
             continue;
         const QPainterPath outline = face.Raw().pathForGlyph(g.glyph);
-        s.content.FillPath(QTransform(scale, 0, 0, scale, g.x, g.y).map(outline));
+        // y grows downwards: what stands above the baseline moves right.
+        s.content.FillPath(QTransform(scale, 0, -slant * scale, scale, g.x, g.y).map(outline));
     }
 }
 

@@ -59,8 +59,9 @@ class PdfDocument {
     int AddFont(const QRawFont& font);
     // Glyphs of face `font` at `size` device units per em (a QRawFont's pixel
     // size); glyphs of consecutive calls in the same font, size and baseline
-    // are written as one line of text.
-    void DrawGlyphs(int font, double size, std::span<const PdfGlyph> glyphs);
+    // are written as one line of text. A `slant` leans them right by that
+    // part of their height: the oblique Qt makes of a face without italics.
+    void DrawGlyphs(int font, double size, std::span<const PdfGlyph> glyphs, double slant = 0);
     void StrokeRect(const QRectF& rect, const PdfPen& pen);
     void StrokeLine(QPointF from, QPointF to, const PdfPen& pen);
     // Everything drawn from now on is cut to `rect` until ResetClip.

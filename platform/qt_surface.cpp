@@ -17,6 +17,9 @@
 
 namespace {
 
+// How far Qt leans a face without italics that stands in for an italic one.
+constexpr double SyntheticSlant = 0.3;
+
 // Control characters have no glyph of their own and letters of scripts the
 // font lacks come from another installed font: Qt's shaping decides how
 // these look, as it does for drawText.
@@ -25,6 +28,21 @@ bool NeedsShaping(const QRawFont& raw, const QString& text) {
     return std::any_of(codes.begin(), codes.end(), [&raw](uint c) {
         return c < 0x20 || c == 0x7F || (c >= 0x80 && !raw.supportsCharacter(c));
     });
+}
+
+// Whether a face stands upright by its own tables (the raw font reports the
+// style asked for, not the face's): no italic bit in head's style, no angle
+// in post.
+bool IsUpright(const QRawFont& face) {
+    const QByteArray head = face.fontTable("head");
+    const QByteArray post = face.fontTable("post");
+    const auto byte = [](const QByteArray& table, qsizetype at) {
+        return static_cast<unsigned char>(table[at]);
+    };
+    const bool italicStyle = head.size() >= 46 && (byte(head, 45) & 0x02) != 0;
+    const bool angled =
+        post.size() >= 8 && (byte(post, 4) | byte(post, 5) | byte(post, 6) | byte(post, 7)) != 0;
+    return !italicStyle && !angled;
 }
 
 // A tab is one character of the font, drawn and measured as a space: Qt
@@ -175,8 +193,15 @@ bool QtPrinterSurface::DrawFromTable(FontCache::Entry& font, int left, int basel
 
 void QtPrinterSurface::DrawShaped(FontCache::Entry& font, int x, int y, const QString& text) {
     const ShapedText shaped = ShapeText(text, font.font, measuring_, x, y);
-    for (const ShapedRun& run : shaped.runs)
-        DrawGlyphs(DocumentFont(run.font), run.font.pixelSize(), run.glyphs);
+    const bool italic = (font_.style & StyleItalic) != 0;
+    for (const ShapedRun& run : shaped.runs) {
+        if (run.glyphs.empty())
+            continue;
+        // A face without italics that stands in for an italic font is made
+        // oblique, as Qt draws it.
+        const double slant = italic && IsUpright(run.font) ? SyntheticSlant : 0;
+        document_->DrawGlyphs(DocumentFont(run.font), run.font.pixelSize(), run.glyphs, slant);
+    }
     if ((font_.style & StyleUnderline) != 0)
         AddUnderline(font, x, y, shaped.advance);
 }

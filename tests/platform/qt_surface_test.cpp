@@ -555,6 +555,31 @@ TEST_F(QtPrinterSurfaceTest, EveryCharacterLandsWhereQtsPainterPutsIt) {
     ExpectSameWords(qt, table, 150);
 }
 
+// Letters the chosen font lacks come from another installed face, as Qt's
+// painter takes them; in an italic font a face without italics leans as Qt
+// leans it (the reader's boxes of leaning glyphs are taller).
+TEST_F(QtPrinterSurfaceTest, LettersFromOtherFacesLandWhereQtsPainterPutsThem) {
+    const auto draw = [](PrinterSurface& surface) {
+        surface.BeginDoc("faces");
+        int y = 100;
+        for (const int style : {0, int{StyleItalic}, int{StyleBold}}) {
+            SetFont(surface, "Times New Roman", 10, style);
+            surface.TextOut(100, y, "\xE4\xB8\xAD\xE6\x96\x87 \xCE\xA9\xE2\x88\x91");
+            y += 60;
+        }
+        surface.EndDoc();
+        surface.Finish();
+    };
+    const std::string ours = PdfPath("ours.pdf");
+    draw(*MakePdfFileSurface(ours));
+    const std::string qt = PdfPath("qt.pdf");
+    {
+        QtPainterSurface reference(qt);
+        draw(reference);
+    }
+    ExpectSameWords(qt, ours, 5);
+}
+
 // What a second page adds to the file is its drawing alone (the fonts are in
 // already): a small part of what Qt's own PDF writer spends on it.
 TEST_F(QtPrinterSurfaceTest, APageIsAFractionOfQtsOwn) {
