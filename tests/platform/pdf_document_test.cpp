@@ -156,57 +156,6 @@ bool WriteFile(const std::string& path, const std::function<void(PdfDocument&)>&
     return true;
 }
 
-struct WordBox {
-    std::string text;
-    double box[4];
-};
-
-std::vector<WordBox> WordBoxes(const std::string& path) {
-    const std::string html = RunTool("pdftotext", {"-bbox", path, "-"}).output;
-    static const std::regex word(
-        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
-    std::vector<WordBox> boxes;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
-         it != std::sregex_iterator(); ++it) {
-        WordBox w;
-        w.text = (*it)[5];
-        for (int i = 0; i < 4; ++i)
-            w.box[i] = std::stod((*it)[i + 1]);
-        boxes.push_back(w);
-    }
-    return boxes;
-}
-
-// Pixels of render `a` that differ by more than `tolerance` grey levels from
-// the pixel of `b` in the same place and from its neighbours within `slack`
-// pixels in every direction.
-int DifferingPixels(const QImage& a, const QImage& b, int tolerance, int slack = 0) {
-    if (a.size() != b.size())
-        return -1;
-    int differing = 0;
-    for (int y = slack; y < a.height() - slack; ++y) {
-        const uchar* lineA = a.constScanLine(y);
-        for (int x = slack; x < a.width() - slack; ++x) {
-            bool differs = true;
-            for (int dy = -slack; dy <= slack && differs; ++dy) {
-                const uchar* lineB = b.constScanLine(y + dy);
-                for (int dx = -slack; dx <= slack && differs; ++dx)
-                    differs = std::abs(lineA[x] - lineB[x + dx]) > tolerance;
-            }
-            differing += differs;
-        }
-    }
-    return differing;
-}
-
-int InkIn(const QImage& page, const QRect& area) {
-    int ink = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            ink += page.pixelColor(x, y).value() < 128;
-    return ink;
-}
-
 std::string FontListing(const std::string& path) {
     return RunTool("pdffonts", {path}).output;
 }
@@ -227,8 +176,8 @@ const char* const kFaces[] = {
 // The word boxes pdftotext finds in the two files, equal to 0.01 point.
 void ExpectSameWordBoxes(const std::string& reference, const std::string& written,
                          std::size_t atLeast) {
-    const std::vector<WordBox> expected = WordBoxes(reference);
-    const std::vector<WordBox> actual = WordBoxes(written);
+    const std::vector<PdfWord> expected = PdfWords(reference);
+    const std::vector<PdfWord> actual = PdfWords(written);
     ASSERT_GT(expected.size(), atLeast);
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -266,9 +215,9 @@ TEST_F(PdfDocumentTest, GlyphsLandWhereQtsGlyphRunsPutThem) {
         const QImage qt = RenderPdfPage(reference, page, 300);
         const QImage ours = RenderPdfPage(written, page, 300);
         ASSERT_FALSE(qt.isNull());
-        const int ink = InkIn(qt, qt.rect());
+        const int ink = InkedPixels(qt, qt.rect());
         EXPECT_GT(ink, 100000);
-        EXPECT_NEAR(InkIn(ours, ours.rect()), ink, ink / 100);
+        EXPECT_NEAR(InkedPixels(ours, ours.rect()), ink, ink / 100);
         // Qt embeds outlines of its own making, here and there a font unit
         // off the face's ('&' of the regular face reaches to y -21 rather
         // than -20); the document writer embeds the face's own. With the
@@ -276,8 +225,8 @@ TEST_F(PdfDocumentTest, GlyphsLandWhereQtsGlyphRunsPutThem) {
         // edges then fall a pixel apart. The places are the same (the word
         // boxes above): this compares shapes, within a pixel. A wrong glyph
         // throughout, or glyphs a few units off, fail it.
-        EXPECT_LT(DifferingPixels(qt, ours, 64, 1), ink / 50);
-        EXPECT_LT(DifferingPixels(ours, qt, 64, 1), ink / 50);
+        EXPECT_LT(PixelsApart(qt, ours, 64, 1), ink / 50);
+        EXPECT_LT(PixelsApart(ours, qt, 64, 1), ink / 50);
     }
 }
 
@@ -336,8 +285,8 @@ TEST_F(PdfDocumentTest, PlacesOffTheGridAreCutDownAsQtCutsThem) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     WriteWithDocument(file, pages);
     file.close();
-    const std::vector<WordBox> expected = WordBoxes(reference);
-    const std::vector<WordBox> actual = WordBoxes(written);
+    const std::vector<PdfWord> expected = PdfWords(reference);
+    const std::vector<PdfWord> actual = PdfWords(written);
     ASSERT_EQ(expected.size(), glyphs.size());
     ASSERT_EQ(actual.size(), glyphs.size());
     for (std::size_t i = 0; i < glyphs.size(); ++i)
@@ -459,15 +408,15 @@ TEST_F(PdfDocumentTest, OutlinesDashesLinesAndTheClipAreDrawnWhereGiven) {
     ASSERT_FALSE(page.isNull());
     ASSERT_EQ(page.width(), 2480);
     // Solid outline: every unit of its four sides is inked, nothing inside.
-    EXPECT_EQ(InkIn(page, QRect(310, 299, 980, 3)), 980);
-    EXPECT_EQ(InkIn(page, QRect(310, 499, 980, 3)), 980);
-    EXPECT_EQ(InkIn(page, QRect(299, 310, 3, 180)), 180);
-    EXPECT_EQ(InkIn(page, QRect(1299, 310, 3, 180)), 180);
-    EXPECT_EQ(InkIn(page, QRect(305, 305, 990, 190)), 0);
+    EXPECT_EQ(InkedPixels(page, QRect(310, 299, 980, 3)), 980);
+    EXPECT_EQ(InkedPixels(page, QRect(310, 499, 980, 3)), 980);
+    EXPECT_EQ(InkedPixels(page, QRect(299, 310, 3, 180)), 180);
+    EXPECT_EQ(InkedPixels(page, QRect(1299, 310, 3, 180)), 180);
+    EXPECT_EQ(InkedPixels(page, QRect(305, 305, 990, 190)), 0);
     // Dashed outline: 12 on, 8 off along the top, starting at its corner.
     int on = 0;
     for (int x = 300; x < 1300; ++x) {
-        const bool inked = InkIn(page, QRect(x, 699, 1, 3)) > 0;
+        const bool inked = InkedPixels(page, QRect(x, 699, 1, 3)) > 0;
         on += inked;
         const int phase = (x - 300) % 20;
         if (phase > 0 && phase < 11) {
@@ -478,16 +427,16 @@ TEST_F(PdfDocumentTest, OutlinesDashesLinesAndTheClipAreDrawnWhereGiven) {
     }
     EXPECT_NEAR(on, 600, 60);
     // The 4-unit line, flat ends: from 1098.5 to 1102.5, 300 to 1300.
-    EXPECT_EQ(InkIn(page, QRect(301, 1099, 998, 3)), 998 * 3);
-    EXPECT_EQ(InkIn(page, QRect(301, 1094, 998, 3)), 0);
-    EXPECT_EQ(InkIn(page, QRect(280, 1099, 15, 3)), 0);
+    EXPECT_EQ(InkedPixels(page, QRect(301, 1099, 998, 3)), 998 * 3);
+    EXPECT_EQ(InkedPixels(page, QRect(301, 1094, 998, 3)), 0);
+    EXPECT_EQ(InkedPixels(page, QRect(280, 1099, 15, 3)), 0);
     // The clip.
-    EXPECT_GT(InkIn(page, QRect(300, 1380, 400, 70)), 5000);
-    EXPECT_EQ(InkIn(page, QRect(100, 1300, 195, 200)), 0);
-    EXPECT_EQ(InkIn(page, QRect(705, 1300, 400, 200)), 0);
-    EXPECT_EQ(InkIn(page, QRect(300, 1250, 400, 45)), 0);
+    EXPECT_GT(InkedPixels(page, QRect(300, 1380, 400, 70)), 5000);
+    EXPECT_EQ(InkedPixels(page, QRect(100, 1300, 195, 200)), 0);
+    EXPECT_EQ(InkedPixels(page, QRect(705, 1300, 400, 200)), 0);
+    EXPECT_EQ(InkedPixels(page, QRect(300, 1250, 400, 45)), 0);
     // After the clip is reset everything shows again.
-    EXPECT_EQ(InkIn(page, QRect(100, 1599, 900, 3)), 900 * 3);
+    EXPECT_EQ(InkedPixels(page, QRect(100, 1599, 900, 3)), 900 * 3);
 }
 
 TEST_F(PdfDocumentTest, TheFileHoldsTogetherOnADeviceThatCannotSeek) {
@@ -680,9 +629,9 @@ TEST_F(PdfDocumentTest, FacesWithoutTrueTypeOutlinesAreDrawnAsFilledOutlines) {
     ASSERT_FALSE(ours.isNull());
     ASSERT_FALSE(qt.isNull());
     const QRect word(280, 280, 400, 160);
-    EXPECT_GT(InkIn(ours, word), 2000);
+    EXPECT_GT(InkedPixels(ours, word), 2000);
     // The same shapes in the same places, edges aside.
-    EXPECT_LT(DifferingPixels(ours, qt, 64), InkIn(qt, word) / 20);
+    EXPECT_LT(PixelsApart(ours, qt, 64), InkedPixels(qt, word) / 20);
 }
 
 }  // namespace

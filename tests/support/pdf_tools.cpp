@@ -98,15 +98,21 @@ std::vector<PdfWord> PdfWords(const std::string& path) {
     return words;
 }
 
-int PixelsApart(const QImage& a, const QImage& b, int tolerance) {
+int PixelsApart(const QImage& a, const QImage& b, int tolerance, int slack) {
     if (a.size() != b.size())
         return -1;
     int differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
+    for (int y = slack; y < a.height() - slack; ++y) {
         const uchar* lineA = a.constScanLine(y);
-        const uchar* lineB = b.constScanLine(y);
-        for (int x = 0; x < a.width(); ++x)
-            differing += std::abs(lineA[x] - lineB[x]) > tolerance;
+        for (int x = slack; x < a.width() - slack; ++x) {
+            bool differs = true;
+            for (int dy = -slack; dy <= slack && differs; ++dy) {
+                const uchar* lineB = b.constScanLine(y + dy);
+                for (int dx = -slack; dx <= slack && differs; ++dx)
+                    differs = std::abs(lineA[x] - lineB[x + dx]) > tolerance;
+            }
+            differing += differs;
+        }
     }
     return differing;
 }

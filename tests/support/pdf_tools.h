@@ -34,8 +34,9 @@ struct PdfWord {
     double box[4];
 };
 std::vector<PdfWord> PdfWords(const std::string& path);
-// Pixels of two renderings (grey levels) that differ by more than
-// `tolerance`; -1 when their sizes differ.
-int PixelsApart(const QImage& a, const QImage& b, int tolerance);
+// Pixels of rendering `a` (grey levels) that differ by more than `tolerance`
+// from the pixel of `b` in the same place and from its neighbours within
+// `slack` pixels in every direction; -1 when the sizes differ.
+int PixelsApart(const QImage& a, const QImage& b, int tolerance, int slack = 0);
 // Pixels darker than middle grey inside `area`.
 int InkedPixels(const QImage& page, const QRect& area);
