@@ -14,6 +14,9 @@ constexpr double kGlyphTolerance = 0.005;
 // pixel would put a glyph a hair before a whole unit into the fraction
 // before, a glyph drawn one way differently from the same glyph drawn another.
 constexpr double kGlyphBias = 0.0001;
+// A move that repeats what the same pair of glyphs asked for before may
+// leave a glyph a little further after its place (1/300 point).
+constexpr double kPairTolerance = 0.015;
 
 std::int64_t Thousandths(double value) {
     return std::llround(value * 1000);
@@ -114,11 +117,19 @@ void PdfContent::Glyph(std::uint16_t code, int width, double given) {
         double unit = 1;
         for (int i = 0; i < adjustDecimals_; ++i)
             unit *= 10;
-        const double exact = (after - x) * 1000 / size * unit;
-        const std::int64_t adjust =
-            std::abs(exact) < 1e-6 ? 0
-                                   : static_cast<std::int64_t>(
-                                         std::floor((after - x - kGlyphBias) * 1000 / size * unit));
+        // The move the glyph's place asks for after the last glyph's place is
+        // the same wherever a pair of glyphs meets again, which is what makes
+        // the stream compress; it is taken while it leaves the glyph within
+        // its tolerance after its place.
+        std::int64_t adjust =
+            std::llround((lastGiven_ + lastWidth_ * size / 1000 - x) * 1000 / size * unit);
+        const double landed = after - static_cast<double>(adjust) / unit * size / 1000 - x;
+        if (!(landed >= 0 && landed <= kPairTolerance)) {
+            const double exact = (after - x) * 1000 / size * unit;
+            adjust = std::abs(exact) < 1e-6 ? 0
+                                            : static_cast<std::int64_t>(std::floor(
+                                                  (after - x - kGlyphBias) * 1000 / size * unit));
+        }
         if (adjust != 0) {
             if (inHex_)
                 out_ += '>';
@@ -133,6 +144,7 @@ void PdfContent::Glyph(std::uint16_t code, int width, double given) {
     }
     AppendHex16(out_, code);
     lastWidth_ = width;
+    lastGiven_ = x;
 }
 
 void PdfContent::StrokeRect(const QRectF& rect, const PdfPen& pen) {

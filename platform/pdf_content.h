@@ -62,6 +62,7 @@ class PdfContent {
     std::int64_t baseline_ = 0;
     double pen_ = 0;
     int lastWidth_ = 0;
+    double lastGiven_ = 0;  // the last glyph's place, as given
     int adjustDecimals_ = 1;
     // The lean of the current line, in thousandths; a leaning line is placed
     // whole (a move relative to it would lean too).
