@@ -25,6 +25,7 @@ struct PdfDocument::State {
     std::vector<int> pages;
     PdfContent content;
     QSizeF pageSize;
+    QSizeF treeSize;  // the size of the first page, which the others inherit
     bool pageOpen = false;
     bool finished = false;
     std::vector<PdfFontSubset> fonts;
@@ -47,6 +48,14 @@ constexpr double kFarOff = 1e7;
 
 bool OnSheet(const PdfGlyph& glyph) {
     return std::abs(glyph.x) < kFarOff && std::abs(glyph.y) < kFarOff;
+}
+
+void AppendMediaBox(std::string& text, QSizeF points) {
+    text += " /MediaBox [0 0 ";
+    AppendNumber(text, points.width());
+    text += ' ';
+    AppendNumber(text, points.height());
+    text += ']';
 }
 
 }  // namespace
@@ -78,15 +87,15 @@ void PdfDocument::EndPage() {
     const int contents = s.out.Reserve();
     s.out.WriteStream(contents, "", s.content.End());
     const int page = s.out.Reserve();
+    // The resources and the first page's size are the page tree's, which
+    // every page inherits; a page of another size says so.
+    if (s.pages.empty())
+        s.treeSize = s.pageSize;
     std::string text = "<< /Type /Page /Parent ";
     AppendReference(text, s.pageTree);
-    text += " /Resources ";
-    AppendReference(text, s.resources);
-    text += " /MediaBox [0 0 ";
-    AppendNumber(text, s.pageSize.width());
-    text += ' ';
-    AppendNumber(text, s.pageSize.height());
-    text += "] /Contents ";
+    if (s.pageSize != s.treeSize)
+        AppendMediaBox(text, s.pageSize);
+    text += " /Contents ";
     AppendReference(text, contents);
     text += " >>";
     s.out.BeginObject(page);
@@ -181,7 +190,11 @@ void PdfDocument::Finish() {
     s.out.Write(resources);
     s.out.EndObject();
 
-    std::string tree = "<< /Type /Pages /Kids [";
+    std::string tree = "<< /Type /Pages /Resources ";
+    AppendReference(tree, s.resources);
+    if (!s.pages.empty())
+        AppendMediaBox(tree, s.treeSize);
+    tree += " /Kids [";
     for (std::size_t i = 0; i < s.pages.size(); ++i) {
         if (i > 0)
             tree += ' ';

@@ -488,22 +488,6 @@ TEST_F(QtPrinterSurfaceTest, PagesLookAsQtsPainterDrawsThem) {
     EXPECT_LT(differing, ink / 100);
 }
 
-// The words pdftotext finds in two files: the same words in the same boxes,
-// to a hundredth of a point.
-void ExpectSameWords(const std::string& expectedPath, const std::string& actualPath,
-                     std::size_t atLeast) {
-    const std::vector<PdfWord> expected = PdfWords(expectedPath);
-    const std::vector<PdfWord> actual = PdfWords(actualPath);
-    ASSERT_GT(expected.size(), atLeast);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(expected[i].text);
-        EXPECT_EQ(actual[i].text, expected[i].text);
-        for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(actual[i].box[k], expected[i].box[k], 0.01) << "word " << i;
-    }
-}
-
 // Draws every character below 256, one at a time in each style as the
 // renderer draws, Times and Courier mixed.
 void DrawEveryCharacter(PrinterSurface& surface) {

@@ -4,6 +4,8 @@
 #include <regex>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -96,6 +98,20 @@ std::vector<PdfWord> PdfWords(const std::string& path) {
         words.push_back(w);
     }
     return words;
+}
+
+void ExpectSameWords(const std::string& expectedPath, const std::string& actualPath,
+                     std::size_t atLeast) {
+    const std::vector<PdfWord> expected = PdfWords(expectedPath);
+    const std::vector<PdfWord> actual = PdfWords(actualPath);
+    ASSERT_GT(expected.size(), atLeast);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(actual[i].text, expected[i].text);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(actual[i].box[k], expected[i].box[k], 0.01) << "word " << i;
+    }
 }
 
 int PixelsApart(const QImage& a, const QImage& b, int tolerance, int slack) {

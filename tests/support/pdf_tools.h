@@ -34,6 +34,10 @@ struct PdfWord {
     double box[4];
 };
 std::vector<PdfWord> PdfWords(const std::string& path);
+// Expects the words pdftotext finds in two files to be the same words in the
+// same boxes, to a hundredth of a point, and more than `atLeast` of them.
+void ExpectSameWords(const std::string& expectedPath, const std::string& actualPath,
+                     std::size_t atLeast);
 // Pixels of rendering `a` (grey levels) that differ by more than `tolerance`
 // from the pixel of `b` in the same place and from its neighbours within
 // `slack` pixels in every direction; -1 when the sizes differ.
