@@ -121,17 +121,6 @@ void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
     // The surface's position is the top left of the text; glyphs sit on the baseline.
     const int baseline = y + font.ascent + page_.origin.y();
     // The renderer draws one character at a time: its glyph comes from the table.
-    if (const auto code = SingleLatin1(text); code && glyphRuns_) {
-        const FontCache::Character& c = font.Measure(*code);
-        if (c.placeable) {
-            const PdfGlyph glyph{c.glyph, double(left), double(baseline),
-                                 *code == U'\t' ? U' ' : *code};
-            document_->DrawGlyphs(DocumentFont(font), font.raw.pixelSize(), {&glyph, 1});
-            if (underlined)
-                AddUnderline(font, left, baseline, c.advance);
-            return;
-        }
-    }
     if (glyphRuns_ && DrawFromTable(font, left, baseline, text))
         return;
     const QString decoded = SurfaceText(text);
@@ -157,10 +146,10 @@ void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
         AddUnderline(font, left, baseline, pen - left);
 }
 
-// A text of characters below 256 that all have glyphs of their own (line
-// numbers, headings, the channel's pieces) is drawn from the table: each glyph
-// at the natural advance of the ones before it, as drawText places them.
-// False, with nothing drawn, for any other text.
+// A text of characters below 256 that all have glyphs of their own (a
+// character of the renderer, a line number, a heading) is drawn from the
+// table: each glyph at the natural advance of the ones before it, as drawText
+// places them. False, with nothing drawn, for any other text.
 bool QtPrinterSurface::DrawFromTable(FontCache::Entry& font, int left, int baseline,
                                      const std::string& text) {
     std::vector<PdfGlyph>& placed = tableGlyphs_;
