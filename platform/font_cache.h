@@ -25,7 +25,7 @@ class FontCache {
     // One character below 256 as this font prints it.
     struct Character {
         bool known = false;
-        // A glyph of its own that a glyph run may place; control characters
+        // A glyph of its own that the table may place; control characters
         // have none and are left to drawText.
         bool placeable = false;
         int width = 0;  // what the surface reports for the character alone

@@ -1,6 +1,6 @@
-// One PDF file for a whole print command. The painter stays open from the
-// first document to Finish, so every document of the command lands in the
-// same file, each starting on a page of its own. The file takes the place of
+// One PDF file for a whole print command. The PDF stays open from the first
+// document to Finish, so every document of the command lands in the same
+// file, each starting on a page of its own. The file takes the place of
 // an earlier one at its name only once it is complete.
 #include <exception>
 

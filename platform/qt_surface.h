@@ -64,6 +64,7 @@ class QtPrinterSurface : public PrinterSurface {
     void NextPage();
     // Draws what is pending and completes the PDF.
     void StopPainting();
+    // Draws what waits for the text drawn so far: its underlines.
     void FlushText();
     void RequirePrinting() const;
 
