@@ -53,6 +53,11 @@ void PdfContent::Begin(double height) {
 }
 
 void PdfContent::StartText(int font, double size, double y, double slant) {
+    // Most glyphs continue the line of the glyph before them.
+    if (inLine_ && font == font_ && size == lineArguments_[0] && y == lineArguments_[1] &&
+        slant == lineArguments_[2])
+        return;
+    lineArguments_ = {size, y, slant};
     const std::int64_t size1000 = Thousandths(size);
     const std::int64_t baseline = Millionths(OnGlyphGrid(y));
     const std::int64_t slant1000 = Thousandths(slant);

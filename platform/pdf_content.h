@@ -4,6 +4,7 @@
 // lines, filled glyph outlines and a rectangular clip. Coordinates are
 // device units (300 an inch, y downwards); the stream starts by mapping
 // them onto the page.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -67,4 +68,6 @@ class PdfContent {
     // The lean of the current line, in thousandths; a leaning line is placed
     // whole (a move relative to it would lean too).
     std::int64_t slant_ = 0;
+    // The size, baseline and slant the open line was asked for, as given.
+    std::array<double, 3> lineArguments_{};
 };
