@@ -113,14 +113,14 @@ TextChannel::Fit TextChannel::FittingPart(const std::string& piece) const {
 void TextChannel::DrawPiece(const std::string& piece) {
     if (piece.empty())
         return;
+    Fit fit = FittingPart(piece);
     // Most pieces fit whole on the line.
-    if (const Fit fit = FittingPart(piece); fit.length == piece.size()) {
+    if (fit.length == piece.size()) {
         DrawPart(piece, fit.width);
         return;
     }
     std::string rest = piece;
-    while (!rest.empty()) {
-        Fit fit = FittingPart(rest);
+    for (;;) {
         // A character wider than the whole page still goes out, alone on its line.
         if (fit.length == 0 && x_ == 0) {
             fit.length = CharacterBytes(rest, 0);
@@ -132,6 +132,7 @@ void TextChannel::DrawPiece(const std::string& piece) {
             return;
         LineFeed();
         rest.erase(0, fit.length);
+        fit = FittingPart(rest);
     }
 }
 

@@ -98,9 +98,7 @@ void PdfDocument::EndPage() {
     text += " /Contents ";
     AppendReference(text, contents);
     text += " >>";
-    s.out.BeginObject(page);
-    s.out.Write(text);
-    s.out.EndObject();
+    s.out.WriteObject(page, text);
     s.out.Flush();
     s.pages.push_back(page);
 }
@@ -186,9 +184,7 @@ void PdfDocument::Finish() {
         AppendReference(resources, number);
     }
     resources += " >> >>";
-    s.out.BeginObject(s.resources);
-    s.out.Write(resources);
-    s.out.EndObject();
+    s.out.WriteObject(s.resources, resources);
 
     std::string tree = "<< /Type /Pages /Resources ";
     AppendReference(tree, s.resources);
@@ -203,24 +199,18 @@ void PdfDocument::Finish() {
     tree += "] /Count ";
     AppendInteger(tree, static_cast<std::int64_t>(s.pages.size()));
     tree += " >>";
-    s.out.BeginObject(s.pageTree);
-    s.out.Write(tree);
-    s.out.EndObject();
+    s.out.WriteObject(s.pageTree, tree);
 
     const int catalog = s.out.Reserve();
     std::string text = "<< /Type /Catalog /Pages ";
     AppendReference(text, s.pageTree);
     text += " >>";
-    s.out.BeginObject(catalog);
-    s.out.Write(text);
-    s.out.EndObject();
+    s.out.WriteObject(catalog, text);
 
     const int info = s.out.Reserve();
     text = "<< /Title " + PdfTextString(s.title) + " /Creator " + PdfTextString(s.creator) +
            " /Producer " + PdfTextString(s.creator) + " /CreationDate " +
            PdfDate(QDateTime::currentDateTime()) + " >>";
-    s.out.BeginObject(info);
-    s.out.Write(text);
-    s.out.EndObject();
+    s.out.WriteObject(info, text);
     s.out.Finish(catalog, info);
 }

@@ -224,9 +224,7 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
     text += "] /ToUnicode ";
     AppendReference(text, toUnicode);
     text += " >>";
-    out.BeginObject(number);
-    out.Write(text);
-    out.EndObject();
+    out.WriteObject(number, text);
 
     text = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + baseFont +
            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
@@ -235,9 +233,7 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
     text += " /CIDToGIDMap /Identity /W [";
     AppendWidths(text, widths_);
     text += "] >>";
-    out.BeginObject(descendant);
-    out.Write(text);
-    out.EndObject();
+    out.WriteObject(descendant, text);
 
     const QByteArray head = raw_.fontTable("head");
     const QByteArray hhea = raw_.fontTable("hhea");
@@ -270,9 +266,7 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
         AppendReference(text, file);
     }
     text += " >>";
-    out.BeginObject(descriptor);
-    out.Write(text);
-    out.EndObject();
+    out.WriteObject(descriptor, text);
 
     if (subset) {
         std::string length = " /Length1 ";

@@ -43,6 +43,12 @@ void PdfOutput::EndObject() {
         Flush();
 }
 
+void PdfOutput::WriteObject(int number, std::string_view body) {
+    BeginObject(number);
+    Write(body);
+    EndObject();
+}
+
 void PdfOutput::Write(std::string_view text) {
     buffer_.append(text);
 }

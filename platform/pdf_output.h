@@ -20,10 +20,8 @@ class PdfOutput {
 
     // A number for an object to be written later.
     int Reserve();
-    // Starts object `number` ("n 0 obj"); its body follows through Write.
-    void BeginObject(int number);
-    void EndObject();
-    void Write(std::string_view text);
+    // Object `number` with `body` ("n 0 obj body endobj").
+    void WriteObject(int number, std::string_view body);
     // A whole stream object: `dictionary` holds the entries besides /Length
     // and /Filter; the data goes out deflated.
     void WriteStream(int number, std::string_view dictionary, std::string_view data);
@@ -34,6 +32,10 @@ class PdfOutput {
     void Flush();
 
   private:
+    void BeginObject(int number);
+    void EndObject();
+    void Write(std::string_view text);
+
     QIODevice& out_;
     std::string buffer_;
     std::uint64_t written_ = 0;           // bytes handed to out_ so far

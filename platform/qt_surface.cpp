@@ -106,11 +106,6 @@ int QtPrinterSurface::DocumentFont(const QRawFont& font) {
     return number;
 }
 
-void QtPrinterSurface::DrawGlyphs(int font, double size, const std::vector<PdfGlyph>& glyphs) {
-    if (!glyphs.empty())
-        document_->DrawGlyphs(font, size, glyphs);
-}
-
 void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
     RequirePrinting();
     if (text.empty())
@@ -141,7 +136,7 @@ void QtPrinterSurface::TextOut(int x, int y, const std::string& text) {
         placed.push_back({glyphs[i], pen, double(baseline), oneGlyphEach ? codes[i] : 0});
         pen += advances[i].x();
     }
-    DrawGlyphs(DocumentFont(font), font.raw.pixelSize(), placed);
+    document_->DrawGlyphs(DocumentFont(font), font.raw.pixelSize(), placed);
     if (underlined)
         AddUnderline(font, left, baseline, pen - left);
 }
@@ -174,7 +169,7 @@ bool QtPrinterSurface::DrawFromTable(FontCache::Entry& font, int left, int basel
         placed.push_back({c.glyph, pen, double(baseline), code == U'\t' ? U' ' : code});
         pen += c.advance;
     }
-    DrawGlyphs(DocumentFont(font), font.raw.pixelSize(), placed);
+    document_->DrawGlyphs(DocumentFont(font), font.raw.pixelSize(), placed);
     if ((font_.style & StyleUnderline) != 0)
         AddUnderline(font, left, baseline, pen - left);
     return true;

@@ -80,7 +80,6 @@ class QtPrinterSurface : public PrinterSurface {
     FontCache::Entry& Current();
     int DocumentFont(const FontCache::Entry& font);
     int DocumentFont(const QRawFont& font);
-    void DrawGlyphs(int font, double size, const std::vector<PdfGlyph>& glyphs);
     void AddUnderline(FontCache::Entry& font, double x, double baseline, double advance);
     bool DrawFromTable(FontCache::Entry& font, int left, int baseline, const std::string& text);
     void DrawShaped(FontCache::Entry& font, int x, int y, const QString& text);
