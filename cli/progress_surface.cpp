@@ -2,18 +2,6 @@
 
 #include "cli/shell_text.h"
 
-PrinterSurface& ProgressSurface::Destination() {
-    // The name only when it was set: setting it tells the destination to look
-    // its font up again.
-    if (forwardedNameSets_ != fontNameSets_) {
-        destination_.SetFontName(Font().name);
-        forwardedNameSets_ = fontNameSets_;
-    }
-    destination_.SetFontSize(Font().size);
-    destination_.SetFontStyle(Font().style);
-    return destination_;
-}
-
 void ProgressSurface::TextOut(int x, int y, const std::string& text) {
     Destination().TextOut(x, y, text);
 }

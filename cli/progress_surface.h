@@ -28,8 +28,18 @@ class ProgressSurface : public PrinterSurface {
     int PageHeight() const override { return destination_.PageHeight(); }
 
   private:
-    // The destination draws in the font this surface holds.
-    PrinterSurface& Destination();
+    // The destination draws in the font this surface holds. Asked once or
+    // more for every character, so the name is passed on only when it was
+    // set: setting it tells the destination to look its font up again.
+    PrinterSurface& Destination() {
+        if (forwardedNameSets_ != fontNameSets_) {
+            destination_.SetFontName(font_.name);
+            forwardedNameSets_ = fontNameSets_;
+        }
+        destination_.SetFontSize(font_.size);
+        destination_.SetFontStyle(font_.style);
+        return destination_;
+    }
 
     PrinterSurface& destination_;
     std::ostream& report_;

@@ -23,11 +23,15 @@ class PrinterSurface {
         ++fontNameSets_;
     }
     void SetFontSize(int size) { font_.size = size; }
+    // How often the font's name was set: while it, the size and the style
+    // stay the same, so does the font.
+    unsigned FontNameSets() const { return fontNameSets_; }
     void SetFontStyle(int style) { font_.style = style; }
 
     // Text is UTF-8; (x, y) is the top left of the text.
     virtual void TextOut(int x, int y, const std::string& text) = 0;
     virtual int TextWidth(const std::string& text) = 0;
+    // The height of a line in the current font, whatever the text.
     virtual int TextHeight(const std::string& text) = 0;
     // Average character width of the current font, for the channel's tab stops.
     virtual int AverageCharWidth() = 0;

@@ -1,5 +1,6 @@
 #include "engine/text_channel.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/printer_surface.h"
@@ -14,11 +15,16 @@ constexpr char LineFeedChar = '\n';
 constexpr char FormFeedChar = '\f';
 constexpr char TabChar = '\t';
 
+bool IsControl(char c) {
+    return c == CarriageReturn || c == LineFeedChar || c == FormFeedChar || c == TabChar;
+}
+
 }  // namespace
 
 void TextChannel::Assign(PrinterSurface* surface) {
     surface_ = surface;
     open_ = false;
+    heightKnown_ = false;
 }
 
 void TextChannel::Rewrite(const std::string& title) {
@@ -30,20 +36,21 @@ void TextChannel::Rewrite(const std::string& title) {
     y_ = 0;
     lineHeight_ = 0;
     drewOnLine_ = false;
+    heightKnown_ = false;
     Check();
 }
 
 void TextChannel::Write(const std::string& text) {
     Check();
     // Most writes are one character or a word: no control character to act on.
-    if (text.find_first_of("\r\n\f\t") == std::string::npos) {
+    if (std::none_of(text.begin(), text.end(), IsControl)) {
         DrawPiece(text);
         Check();
         return;
     }
     std::string piece;
     for (const char c : text) {
-        if (c != CarriageReturn && c != LineFeedChar && c != FormFeedChar && c != TabChar) {
+        if (!IsControl(c)) {
             piece += c;
             continue;
         }
@@ -82,9 +89,8 @@ void TextChannel::Reset() {
     *this = TextChannel();
 }
 
-TextChannel::Fit TextChannel::FittingPart(const std::string& piece) const {
+TextChannel::Fit TextChannel::FittingPart(const std::string& piece, int whole) const {
     const int room = surface_->PageWidth() - x_;
-    const int whole = surface_->TextWidth(piece);
     if (whole <= room)
         return {piece.size(), whole};
     // Widths only grow with the length, so the longest run of whole
@@ -113,12 +119,13 @@ TextChannel::Fit TextChannel::FittingPart(const std::string& piece) const {
 void TextChannel::DrawPiece(const std::string& piece) {
     if (piece.empty())
         return;
-    Fit fit = FittingPart(piece);
+    const int whole = surface_->TextWidth(piece);
     // Most pieces fit whole on the line.
-    if (fit.length == piece.size()) {
-        DrawPart(piece, fit.width);
+    if (whole <= surface_->PageWidth() - x_) {
+        DrawPart(piece, whole);
         return;
     }
+    Fit fit = FittingPart(piece, whole);
     std::string rest = piece;
     for (;;) {
         // A character wider than the whole page still goes out, alone on its line.
@@ -132,7 +139,7 @@ void TextChannel::DrawPiece(const std::string& piece) {
             return;
         LineFeed();
         rest.erase(0, fit.length);
-        fit = FittingPart(rest);
+        fit = FittingPart(rest, surface_->TextWidth(rest));
     }
 }
 
@@ -140,7 +147,7 @@ void TextChannel::DrawPart(const std::string& part, int width) {
     surface_->TextOut(x_, y_, part);
     // Measured once: the width that made the part fit is the one it takes.
     x_ += width;
-    const int height = surface_->TextHeight(part);
+    const int height = FontHeight();
     if (height > lineHeight_)
         lineHeight_ = height + 2;
     drewOnLine_ = true;
@@ -148,7 +155,7 @@ void TextChannel::DrawPart(const std::string& part, int width) {
 
 void TextChannel::LineFeed() {
     x_ = 0;
-    y_ += drewOnLine_ ? lineHeight_ : surface_->TextHeight("0");
+    y_ += drewOnLine_ ? lineHeight_ : FontHeight();
     if (y_ > surface_->PageHeight() - 2 * lineHeight_) {
         surface_->NewPage();
         y_ = 0;
@@ -174,10 +181,16 @@ void TextChannel::Tab() {
         LineFeed();
 }
 
-void TextChannel::Check() const {
+int TextChannel::AskFontHeight(const FontKey& key) {
+    fontHeight_ = surface_->TextHeight("0");
+    heightFont_ = key;
+    heightKnown_ = true;
+    return fontHeight_;
+}
+
+void TextChannel::Fail() const {
     if (surface_ == nullptr || !open_)
         RaiseIOError(FileNotOpen);
     // The document the channel writes to was ended behind its back.
-    if (!surface_->Printing())
-        RaiseIOError(WriteFault);
+    RaiseIOError(WriteFault);
 }

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-class PrinterSurface;
+#include "engine/printer_surface.h"
 
 class TextChannel {
   public:
@@ -28,6 +28,13 @@ class TextChannel {
     int LineHeight() const { return lineHeight_; }
 
   private:
+    // A font as the surface holds it: its name settings, size and style.
+    struct FontKey {
+        unsigned nameSets;
+        int size;
+        int style;
+        bool operator==(const FontKey&) const = default;
+    };
     // The longest prefix of a piece that fits before the page width, and its width.
     struct Fit {
         std::size_t length;
@@ -36,11 +43,25 @@ class TextChannel {
     void DrawPiece(const std::string& piece);
     // Draws a part of a piece that fits, `width` wide, where the line has got to.
     void DrawPart(const std::string& part, int width);
-    Fit FittingPart(const std::string& piece) const;
+    // `whole` is the width of the whole piece, which does not fit.
+    Fit FittingPart(const std::string& piece, int whole) const;
+    // The surface's line height for the current font, asked again only
+    // when the font changes.
+    int FontHeight() {
+        const SurfaceFont& font = surface_->Font();
+        const FontKey key{surface_->FontNameSets(), font.size, font.style};
+        return heightKnown_ && key == heightFont_ ? fontHeight_ : AskFontHeight(key);
+    }
+    int AskFontHeight(const FontKey& key);
     void LineFeed();
     void FormFeed();
     void Tab();
-    void Check() const;  // the input/output test after every operation
+    // The input/output test after every operation.
+    void Check() const {
+        if (surface_ == nullptr || !open_ || !surface_->Printing())
+            Fail();
+    }
+    [[noreturn]] void Fail() const;
 
     PrinterSurface* surface_ = nullptr;
     bool open_ = false;
@@ -48,4 +69,8 @@ class TextChannel {
     int y_ = 0;
     int lineHeight_ = 0;
     bool drewOnLine_ = false;
+    // The font FontHeight last asked about, and its height.
+    bool heightKnown_ = false;
+    FontKey heightFont_{};
+    int fontHeight_ = 0;
 };

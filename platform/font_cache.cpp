@@ -7,10 +7,8 @@ namespace {
 constexpr std::size_t MaxEntries = 32;
 }  // namespace
 
-const FontCache::Character& FontCache::Entry::Measure(char32_t code) {
+const FontCache::Character& FontCache::Entry::MeasureFirst(char32_t code) {
     Character& c = characters[code & 0xFF];
-    if (c.known)
-        return c;
     // Measured as the surface measures a text of this one character (a tab
     // is a space there).
     const QString text(QChar(code == '\t' ? char32_t(' ') : code));
@@ -27,7 +25,7 @@ const FontCache::Character& FontCache::Entry::Measure(char32_t code) {
     return c;
 }
 
-FontCache::Entry& FontCache::Get(const SurfaceFont& font, unsigned nameSets) {
+FontCache::Entry& FontCache::Look(const SurfaceFont& font, unsigned nameSets) {
     if (nameSets != nameSets_ || font.size != size_) {
         byStyle_.fill(nullptr);
         nameSets_ = nameSets;

@@ -48,18 +48,32 @@ class FontCache {
         std::optional<UnderlineGeometry> underline;
 
         // `code` below 256.
-        const Character& Measure(char32_t code);
+        const Character& Measure(char32_t code) {
+            const Character& c = characters[code & 0xFF];
+            return c.known ? c : MeasureFirst(code);
+        }
+        const Character& MeasureFirst(char32_t code);
     };
 
     explicit FontCache(QPaintDevice& device) : device_(&device) {}
     // The entry stays valid until the next call. `nameSets` counts the
     // settings of the font's name: while it and the size stay the same, a
     // style finds its entry without comparing names.
-    Entry& Get(const SurfaceFont& font, unsigned nameSets);
+    Entry& Get(const SurfaceFont& font, unsigned nameSets) {
+        // Asked for every character: the font of the last call is found at once.
+        if (nameSets == nameSets_ && font.size == size_ &&
+            static_cast<unsigned>(font.style) < byStyle_.size()) {
+            Entry* const known = byStyle_[static_cast<std::size_t>(font.style)];
+            if (known != nullptr)
+                return *known;
+        }
+        return Look(font, nameSets);
+    }
     // The device's resolution may have changed.
     void Clear();
 
   private:
+    Entry& Look(const SurfaceFont& font, unsigned nameSets);
     Entry& Find(const SurfaceFont& font);
 
     QPaintDevice* device_;

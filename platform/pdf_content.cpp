@@ -46,22 +46,26 @@ void PdfContent::Begin(double height) {
     inText_ = inLine_ = inHex_ = lineStarted_ = linePlaced_ = clipped_ = false;
     slant_ = 0;
     Forget();
+    // A page starts without character spacing.
+    spacing_ = 0;
+    spacingKnown_ = true;
     // Device units (300 an inch, y downwards) onto points (72 an inch, y upwards).
     out_ += "0.24 0 0 -0.24 0 ";
     AppendNumber(out_, height);
     out_ += " cm\n";
 }
 
-void PdfContent::StartText(int font, double size, double y, double slant) {
+void PdfContent::StartText(int font, double size, double y, double slant, std::int64_t spacing) {
+    const bool sameSpacing = spacingKnown_ && spacing == spacing_;
     // Most glyphs continue the line of the glyph before them.
-    if (inLine_ && font == font_ && size == lineArguments_[0] && y == lineArguments_[1] &&
-        slant == lineArguments_[2])
+    if (inLine_ && sameSpacing && font == font_ && size == lineArguments_[0] &&
+        y == lineArguments_[1] && slant == lineArguments_[2])
         return;
     lineArguments_ = {size, y, slant};
     const std::int64_t size1000 = Thousandths(size);
     const std::int64_t baseline = Millionths(OnGlyphGrid(y));
     const std::int64_t slant1000 = Thousandths(slant);
-    if (inLine_ && font == font_ && size1000 == size_ && baseline == baseline_ &&
+    if (inLine_ && sameSpacing && font == font_ && size1000 == size_ && baseline == baseline_ &&
         slant1000 == slant_)
         return;
     EndTextLine();
@@ -82,8 +86,17 @@ void PdfContent::StartText(int font, double size, double y, double slant) {
         font_ = font;
         size_ = size1000;
         adjustDecimals_ = 0;
-        for (double step = size / 1000; step > kGlyphTolerance && adjustDecimals_ < 6; step /= 10)
+        adjustUnit_ = 1;
+        for (double step = size / 1000; step > kGlyphTolerance && adjustDecimals_ < 6; step /= 10) {
             ++adjustDecimals_;
+            adjustUnit_ *= 10;
+        }
+    }
+    if (!sameSpacing) {
+        AppendScaled(out_, spacing, 6);
+        out_ += " Tc\n";
+        spacing_ = spacing;
+        spacingKnown_ = true;
     }
     baseline_ = baseline;
     inLine_ = true;
@@ -115,25 +128,29 @@ void PdfContent::Glyph(std::uint16_t code, int width, double given) {
         linePlaced_ = lineStarted_ = inHex_ = true;
         pen_ = static_cast<double>(start) / 1000000;
     } else {
-        // The pen stands after the last glyph's width; a number in the
-        // array moves it back by thousandths of the size, so the written
-        // move is exact and its rounding is carried into the next one.
-        const double after = pen_ + lastWidth_ * size / 1000;
-        double unit = 1;
-        for (int i = 0; i < adjustDecimals_; ++i)
-            unit *= 10;
+        // The pen stands after the last glyph's width and the spacing; a
+        // number in the array moves it back by thousandths of the size, so
+        // the written move is exact and its rounding is carried into the
+        // next one.
+        const double advance = lastWidth_ * size / 1000 + static_cast<double>(spacing_) / 1000000;
+        const double after = pen_ + advance;
+        const double unit = adjustUnit_;
         // The move the glyph's place asks for after the last glyph's place is
         // the same wherever a pair of glyphs meets again, which is what makes
         // the stream compress; it is taken while it leaves the glyph within
-        // its tolerance after its place.
-        std::int64_t adjust =
-            std::llround((lastGiven_ + lastWidth_ * size / 1000 - x) * 1000 / size * unit);
-        const double landed = after - static_cast<double>(adjust) / unit * size / 1000 - x;
-        if (!(landed >= 0 && landed <= kPairTolerance)) {
-            const double exact = (after - x) * 1000 / size * unit;
-            adjust = std::abs(exact) < 1e-6 ? 0
-                                            : static_cast<std::int64_t>(std::floor(
-                                                  (after - x - kGlyphBias) * 1000 / size * unit));
+        // its tolerance after its place. A glyph right where the pen stands
+        // (the glyphs of a fixed-pitch run) needs none.
+        std::int64_t adjust = 0;
+        if (std::abs(after - x) > 1e-9) {
+            adjust = std::llround((lastGiven_ + advance - x) * 1000 / size * unit);
+            const double landed = after - static_cast<double>(adjust) / unit * size / 1000 - x;
+            if (!(landed >= 0 && landed <= kPairTolerance)) {
+                const double exact = (after - x) * 1000 / size * unit;
+                adjust = std::abs(exact) < 1e-6
+                             ? 0
+                             : static_cast<std::int64_t>(
+                                   std::floor((after - x - kGlyphBias) * 1000 / size * unit));
+            }
         }
         if (adjust != 0) {
             if (inHex_)
@@ -270,4 +287,5 @@ void PdfContent::Forget() {
     penWidth_ = -1;
     cap_ = -1;
     dashes_.clear();
+    spacingKnown_ = false;
 }

@@ -20,8 +20,9 @@ class PdfContent {
     // Text in font resource `font` at `size` device units per em on the
     // baseline `y`, leaning right by `slant` of its height: the glyphs that
     // follow through Glyph join the line of text already open when it is the
-    // same.
-    void StartText(int font, double size, double y, double slant = 0);
+    // same. `spacing` (millionths of a unit) stands between the glyphs on
+    // top of their widths.
+    void StartText(int font, double size, double y, double slant = 0, std::int64_t spacing = 0);
     // A glyph with code `code`, `width` thousandths of the size wide, its
     // origin at x on the current baseline (x and the baseline cut down to
     // sixty-fourths of a unit).
@@ -63,8 +64,13 @@ class PdfContent {
     std::int64_t baseline_ = 0;
     double pen_ = 0;
     int lastWidth_ = 0;
+    // The character spacing in millionths of a unit, as written; unknown
+    // after a restored graphics state.
+    std::int64_t spacing_ = 0;
+    bool spacingKnown_ = true;
     double lastGiven_ = 0;  // the last glyph's place, as given
     int adjustDecimals_ = 1;
+    double adjustUnit_ = 10;  // ten to the power of adjustDecimals_
     // The lean of the current line, in thousandths; a leaning line is placed
     // whole (a move relative to it would lean too).
     std::int64_t slant_ = 0;

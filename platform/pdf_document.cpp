@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <QDateTime>
@@ -29,7 +30,10 @@ struct PdfDocument::State {
     bool pageOpen = false;
     bool finished = false;
     std::vector<PdfFontSubset> fonts;
+    // The spacing each font's glyphs were last drawn with (see RunSpacing).
+    std::vector<std::int64_t> spacings;
     std::map<QByteArray, int> fontsByFace;
+    std::vector<int> codes;  // of the glyphs being drawn, -1 off the sheet; kept for its memory
 };
 
 namespace {
@@ -48,6 +52,31 @@ constexpr double kFarOff = 1e7;
 
 bool OnSheet(const PdfGlyph& glyph) {
     return std::abs(glyph.x) < kFarOff && std::abs(glyph.y) < kFarOff;
+}
+
+// Glyphs that stand a fixed hair further apart than their widths say, as
+// those of a fixed-pitch face do when its advance is a little over its width
+// in whole thousandths, are spaced by that hair rather than moved each: the
+// spacing in millionths of a unit. A run of glyphs spaced otherwise has none;
+// a run without two glyphs in a row on one baseline says nothing, and keeps
+// the spacing the font had.
+std::optional<std::int64_t> RunSpacing(const PdfFontSubset& face, double size,
+                                       std::span<const PdfGlyph> glyphs,
+                                       const std::vector<int>& codes) {
+    constexpr double kMostSpacing = 1.0 / 64;  // Qt's advances are in sixty-fourths
+    std::optional<double> common;
+    for (std::size_t i = 1; i < glyphs.size(); ++i) {
+        if (codes[i - 1] < 0 || codes[i] < 0 || glyphs[i].y != glyphs[i - 1].y)
+            continue;
+        const double gap = glyphs[i].x - glyphs[i - 1].x -
+                           face.Width(static_cast<std::uint16_t>(codes[i - 1])) * size / 1000;
+        if (!(std::abs(gap) <= kMostSpacing) || (common && std::abs(gap - *common) > 1e-9))
+            return 0;
+        common = gap;
+    }
+    if (!common)
+        return std::nullopt;
+    return std::llround(*common * 1000000);
 }
 
 void AppendMediaBox(std::string& text, QSizeF points) {
@@ -110,6 +139,7 @@ int PdfDocument::AddFont(const QRawFont& font) {
         return known->second;
     const int number = static_cast<int>(state_->fonts.size());
     state_->fonts.emplace_back(font);
+    state_->spacings.push_back(0);
     state_->fontsByFace.emplace(key, number);
     return number;
 }
@@ -122,12 +152,27 @@ void PdfDocument::DrawGlyphs(int font, double size, std::span<const PdfGlyph> gl
         return;
     PdfFontSubset& face = s.fonts[static_cast<std::size_t>(font)];
     if (face.Embeddable()) {
-        for (const PdfGlyph& g : glyphs) {
+        std::int64_t& spacing = s.spacings[static_cast<std::size_t>(font)];
+        // Most runs are one character.
+        if (glyphs.size() == 1) {
+            const PdfGlyph& g = glyphs.front();
             if (!OnSheet(g))
-                continue;
-            s.content.StartText(font, size, g.y, slant);
+                return;
             const std::uint16_t code = face.Code(g.glyph, g.code);
+            s.content.StartText(font, size, g.y, slant, spacing);
             s.content.Glyph(code, face.Width(code), g.x);
+            return;
+        }
+        s.codes.clear();
+        for (const PdfGlyph& g : glyphs)
+            s.codes.push_back(OnSheet(g) ? face.Code(g.glyph, g.code) : -1);
+        spacing = RunSpacing(face, size, glyphs, s.codes).value_or(spacing);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            if (s.codes[i] < 0)
+                continue;
+            const auto code = static_cast<std::uint16_t>(s.codes[i]);
+            s.content.StartText(font, size, glyphs[i].y, slant, spacing);
+            s.content.Glyph(code, face.Width(code), glyphs[i].x);
         }
         return;
     }

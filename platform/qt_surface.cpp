@@ -81,17 +81,15 @@ void QtPrinterSurface::SetPage(const PageGeometry& page) {
     page_ = page;
 }
 
-FontCache::Entry& QtPrinterSurface::Current() {
-    return fonts_.Get(font_, fontNameSets_);
-}
-
 int QtPrinterSurface::DocumentFont(const FontCache::Entry& font) {
-    const auto known = documentFonts_.find(font.id);
-    if (known != documentFonts_.end())
-        return known->second;
-    const int number = document_->AddFont(font.raw);
-    documentFonts_.emplace(font.id, number);
-    return number;
+    // Most texts are in the font of the text before them.
+    if (font.id == lastFont_.first)
+        return lastFont_.second;
+    auto known = documentFonts_.find(font.id);
+    if (known == documentFonts_.end())
+        known = documentFonts_.emplace(font.id, document_->AddFont(font.raw)).first;
+    lastFont_ = *known;
+    return known->second;
 }
 
 int QtPrinterSurface::DocumentFont(const QRawFont& font) {
@@ -305,6 +303,7 @@ int QtPrinterSurface::PageHeight() const {
 void QtPrinterSurface::StartPainting(CheckedOutput& output, const std::string& title) {
     output_ = &output;
     documentFonts_.clear();
+    lastFont_ = {-1, -1};
     otherFonts_.clear();
     underlines_.clear();
     // The PDF names the program that made it.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <QPageSize>
@@ -77,7 +78,7 @@ class QtPrinterSurface : public PrinterSurface {
         double x1, x2, y, width;
     };
 
-    FontCache::Entry& Current();
+    FontCache::Entry& Current() { return fonts_.Get(font_, fontNameSets_); }
     int DocumentFont(const FontCache::Entry& font);
     int DocumentFont(const QRawFont& font);
     void AddUnderline(FontCache::Entry& font, double x, double baseline, double advance);
@@ -94,6 +95,7 @@ class QtPrinterSurface : public PrinterSurface {
     FontCache fonts_;
     // The document's number of each font entry and of each other face drawn.
     std::unordered_map<int, int> documentFonts_;
+    std::pair<int, int> lastFont_{-1, -1};  // the entry last looked up, and its number
     std::map<QString, int> otherFonts_;
     std::vector<Underline> underlines_;
     std::vector<PdfGlyph> tableGlyphs_;  // kept for its memory

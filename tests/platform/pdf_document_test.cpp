@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
 #include <QFile>
 #include <QGlyphRun>
 #include <QPageLayout>
@@ -156,6 +157,28 @@ bool WriteFile(const std::string& path, const std::function<void(PdfDocument&)>&
     return true;
 }
 
+// The page contents of a file, inflated and joined.
+std::string PageContents(const QByteArray& pdf) {
+    std::string contents;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        at += 7;
+        const qsizetype end = pdf.indexOf("endstream", at);
+        if (end < 0)
+            break;
+        std::string inflated(1 << 22, '\0');
+        uLongf size = inflated.size();
+        if (uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
+                       reinterpret_cast<const Bytef*>(pdf.constData() + at),
+                       static_cast<uLong>(end - at)) == Z_OK) {
+            inflated.resize(size);
+            if (inflated.find(" cm\n") != std::string::npos)
+                contents += inflated;
+        }
+        at = end;
+    }
+    return contents;
+}
+
 std::string FontListing(const std::string& path) {
     return RunTool("pdffonts", {path}).output;
 }
@@ -249,6 +272,86 @@ TEST_F(PdfDocumentTest, EveryGlyphIsAsWideAsInQtsFile) {
     WriteWithDocument(file, pages);
     file.close();
     ExpectSameWords(reference, written, 1200);
+}
+
+// A fixed-pitch face's advance is a hair over its width in whole
+// thousandths of an em (Liberation Mono: 1229/2048 against 600/1000). Words
+// of such glyphs, each drawn as one run at its natural advances as the
+// surface draws a text, are spaced by that hair instead of a move before
+// every glyph, and still land where Qt puts them; a proportional word after
+// them on the same page is not spaced.
+TEST_F(PdfDocumentTest, FixedPitchWordsAreSpacedRatherThanMovedGlyphByGlyph) {
+    const QRawFont serif = Liberation("LiberationSerif-Regular", 42);
+    std::vector<std::vector<GlyphLine>> pages(1);
+    std::vector<std::vector<PdfGlyph>> runs;  // as the document gets them
+    std::vector<QRawFont> runFonts;
+    int monoWords = 0;
+    double y = 100;
+    for (const double size : {25.0, 29.5, 33.0, 42.0, 100.0}) {
+        const QRawFont mono = Liberation("LiberationMono-Regular", size);
+        ASSERT_TRUE(mono.familyName().startsWith("Liberation")) << size;
+        for (int line = 0; line < 3; ++line) {
+            y += size * 1.5;
+            double x = 300;
+            for (const QString word : {"procedure", "Write(x:", "0123456789;", "end."}) {
+                const QList<quint32> glyphs = mono.glyphIndexesForString(word);
+                const QList<QPointF> advances = mono.advancesForGlyphIndexes(glyphs);
+                std::vector<PdfGlyph> run;
+                for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                    run.push_back({glyphs[i], x, y, word[i].unicode()});
+                    x += advances[i].x();
+                }
+                // The next word starts at a whole unit, as the text channel places it.
+                x = std::ceil(x + size * 0.6);
+                pages[0].push_back({mono, run});
+                runs.push_back(run);
+                runFonts.push_back(mono);
+                ++monoWords;
+            }
+            // A word of a proportional face, a character at a time.
+            y += 60;
+            double sx = 300;
+            for (const QChar c : QString("Begin")) {
+                const QList<quint32> glyph = serif.glyphIndexesForString(QString(c));
+                const std::vector<PdfGlyph> one = {{glyph[0], sx, y, c.unicode()}};
+                pages[0].push_back({serif, one});
+                runs.push_back(one);
+                runFonts.push_back(serif);
+                sx = std::round(sx + serif.advancesForGlyphIndexes(glyph)[0].x());
+            }
+        }
+    }
+    ASSERT_LT(y, 3400);
+    const std::string reference = Path("qt-mono.pdf");
+    const std::string written = Path("mono.pdf");
+    WriteWithQt(reference, pages);
+    SequentialSink sink;
+    {
+        PdfDocument pdf(sink, "mono", "test");
+        pdf.BeginPage(QSizeF(kA4Width, kA4Height));
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            pdf.DrawGlyphs(pdf.AddFont(runFonts[i]), runFonts[i].pixelSize(), runs[i]);
+        pdf.Finish();
+    }
+    QFile file(QString::fromStdString(written));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(sink.bytes);
+    file.close();
+    ExpectSameWords(reference, written, 70);
+
+    const std::string contents = PageContents(sink.bytes);
+    EXPECT_NE(contents.find(" Tc\n"), std::string::npos);
+    // At most one move a word (to its whole-unit start); glyph by glyph
+    // there would be seven or more.
+    std::size_t moves = 0;
+    const std::regex move(">-?[0-9.]+<");
+    const std::regex monoLines(R"(/F0 [0-9.]+ Tf\n(?:[-0-9.]+ Tc\n)?([^/]*))");
+    for (std::sregex_iterator m(contents.begin(), contents.end(), monoLines), end; m != end; ++m) {
+        const std::string lines = (*m)[1];
+        moves += static_cast<std::size_t>(std::distance(
+            std::sregex_iterator(lines.begin(), lines.end(), move), std::sregex_iterator()));
+    }
+    EXPECT_LE(moves, static_cast<std::size_t>(monoWords));
 }
 
 // Places between sixty-fourths of a unit are cut down to them, as Qt cuts
