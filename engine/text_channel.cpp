@@ -116,15 +116,7 @@ TextChannel::Fit TextChannel::FittingPart(const std::string& piece, int whole) c
     return {low == 0 ? 0 : ends[low - 1], lowWidth};
 }
 
-void TextChannel::DrawPiece(const std::string& piece) {
-    if (piece.empty())
-        return;
-    const int whole = surface_->TextWidth(piece);
-    // Most pieces fit whole on the line.
-    if (whole <= surface_->PageWidth() - x_) {
-        DrawPart(piece, whole);
-        return;
-    }
+void TextChannel::WrapPiece(const std::string& piece, int whole) {
     Fit fit = FittingPart(piece, whole);
     std::string rest = piece;
     for (;;) {
@@ -141,16 +133,6 @@ void TextChannel::DrawPiece(const std::string& piece) {
         rest.erase(0, fit.length);
         fit = FittingPart(rest, surface_->TextWidth(rest));
     }
-}
-
-void TextChannel::DrawPart(const std::string& part, int width) {
-    surface_->TextOut(x_, y_, part);
-    // Measured once: the width that made the part fit is the one it takes.
-    x_ += width;
-    const int height = FontHeight();
-    if (height > lineHeight_)
-        lineHeight_ = height + 2;
-    drewOnLine_ = true;
 }
 
 void TextChannel::LineFeed() {

@@ -40,9 +40,28 @@ class TextChannel {
         std::size_t length;
         int width;
     };
-    void DrawPiece(const std::string& piece);
+    void DrawPiece(const std::string& piece) {
+        if (piece.empty())
+            return;
+        const int whole = surface_->TextWidth(piece);
+        // Most pieces fit whole on the line.
+        if (whole <= surface_->PageWidth() - x_)
+            DrawPart(piece, whole);
+        else
+            WrapPiece(piece, whole);
+    }
+    // Draws a piece `whole` wide that does not fit, on as many lines as it takes.
+    void WrapPiece(const std::string& piece, int whole);
     // Draws a part of a piece that fits, `width` wide, where the line has got to.
-    void DrawPart(const std::string& part, int width);
+    void DrawPart(const std::string& part, int width) {
+        surface_->TextOut(x_, y_, part);
+        // Measured once: the width that made the part fit is the one it takes.
+        x_ += width;
+        const int height = FontHeight();
+        if (height > lineHeight_)
+            lineHeight_ = height + 2;
+        drewOnLine_ = true;
+    }
     // `whole` is the width of the whole piece, which does not fit.
     Fit FittingPart(const std::string& piece, int whole) const;
     // The surface's line height for the current font, asked again only

@@ -167,11 +167,14 @@ void PdfDocument::DrawGlyphs(int font, double size, std::span<const PdfGlyph> gl
         for (const PdfGlyph& g : glyphs)
             s.codes.push_back(OnSheet(g) ? face.Code(g.glyph, g.code) : -1);
         spacing = RunSpacing(face, size, glyphs, s.codes).value_or(spacing);
+        const double* baseline = nullptr;  // of the glyph before
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             if (s.codes[i] < 0)
                 continue;
+            if (baseline == nullptr || glyphs[i].y != *baseline)
+                s.content.StartText(font, size, glyphs[i].y, slant, spacing);
+            baseline = &glyphs[i].y;
             const auto code = static_cast<std::uint16_t>(s.codes[i]);
-            s.content.StartText(font, size, glyphs[i].y, slant, spacing);
             s.content.Glyph(code, face.Width(code), glyphs[i].x);
         }
         return;

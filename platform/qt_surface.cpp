@@ -211,6 +211,13 @@ void QtPrinterSurface::AddUnderline(FontCache::Entry& font, double x, double bas
 
 int QtPrinterSurface::TextWidth(const std::string& text) {
     FontCache::Entry& font = Current();
+    // The renderer measures one character at a time.
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
+        return font.Measure(static_cast<unsigned char>(text[0])).width;
+    return WidthOf(font, text);
+}
+
+int QtPrinterSurface::WidthOf(FontCache::Entry& font, const std::string& text) {
     if (const auto code = SingleLatin1(text))
         return font.Measure(*code).width;
     // Longer texts come back too: line numbers, the channel's pieces.

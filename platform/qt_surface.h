@@ -79,6 +79,8 @@ class QtPrinterSurface : public PrinterSurface {
     };
 
     FontCache::Entry& Current() { return fonts_.Get(font_, fontNameSets_); }
+    // The width of a text other than one ASCII character.
+    int WidthOf(FontCache::Entry& font, const std::string& text);
     int DocumentFont(const FontCache::Entry& font);
     int DocumentFont(const QRawFont& font);
     void AddUnderline(FontCache::Entry& font, double x, double baseline, double advance);
