@@ -299,14 +299,6 @@ void QtPrinterSurface::NextPage() {
     BeginPage();
 }
 
-int QtPrinterSurface::PageWidth() const {
-    return page_.area.width();
-}
-
-int QtPrinterSurface::PageHeight() const {
-    return page_.area.height();
-}
-
 void QtPrinterSurface::StartPainting(CheckedOutput& output, const std::string& title) {
     output_ = &output;
     documentFonts_.clear();

@@ -29,20 +29,22 @@ class QtPrinterSurface : public PrinterSurface {
     QtPrinterSurface(const QtPrinterSurface&) = delete;
     QtPrinterSurface& operator=(const QtPrinterSurface&) = delete;
 
-    void TextOut(int x, int y, const std::string& text) override;
-    int TextWidth(const std::string& text) override;
-    int TextHeight(const std::string& text) override;
-    int AverageCharWidth() override;
+    // Final, so that a surface passing its calls on to this one calls
+    // these directly: they come once or more for every character.
+    void TextOut(int x, int y, const std::string& text) final;
+    int TextWidth(const std::string& text) final;
+    int TextHeight(const std::string& text) final;
+    int AverageCharWidth() final;
     // Outlined with a one-unit black pen, not filled, so nothing drawn before
     // it inside is hidden; the right and bottom edges stay outside.
-    void Rectangle(int x1, int y1, int x2, int y2) override;
-    void DashedRectangle(int x1, int y1, int x2, int y2) override;
-    void SetClipRect(int x1, int y1, int x2, int y2) override;
-    void ResetClip() override;
-    void NewPage() override;
-    bool Printing() const override { return printing_; }
-    int PageWidth() const override;
-    int PageHeight() const override;
+    void Rectangle(int x1, int y1, int x2, int y2) final;
+    void DashedRectangle(int x1, int y1, int x2, int y2) final;
+    void SetClipRect(int x1, int y1, int x2, int y2) final;
+    void ResetClip() final;
+    void NewPage() final;
+    bool Printing() const final { return printing_; }
+    int PageWidth() const final { return page_.area.width(); }
+    int PageHeight() const final { return page_.area.height(); }
 
     // Ends what is still open so that the output is complete: the PDF file
     // is closed, an open job is sent with what was drawn. The destructor
