@@ -114,7 +114,8 @@ void PdfDocument::EndPage() {
         return;
     s.pageOpen = false;
     const int contents = s.out.Reserve();
-    s.out.WriteStream(contents, "", s.content.End());
+    // Deflated while the next page is drawn.
+    s.out.WriteStreamSoon(contents, "", s.content.End());
     const int page = s.out.Reserve();
     // The resources and the first page's size are the page tree's, which
     // every page inherits; a page of another size says so.

@@ -3,9 +3,10 @@
 // units (300 per inch, origin at the sheet's top left, y downwards), text as
 // glyphs of embedded TrueType subsets placed exactly where they are given,
 // outlines, dashed outlines, lines and a rectangular clip, all in black. A
-// page goes out when it ends; the fonts, the page tree and the cross
-// references when the document finishes, so memory stays flat however long
-// the document.
+// page goes out when it ends, its drawing once it is packed (on a second
+// thread, while the next page is drawn: by the next page's end at the
+// latest); the fonts, the page tree and the cross references when the
+// document finishes, so memory stays flat however long the document.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -49,7 +50,7 @@ class PdfDocument {
     // Starts a page of `points` (1/72 inch): everything drawn until EndPage
     // lands on it.
     void BeginPage(QSizeF points);
-    // Writes the page out.
+    // Writes the page out (its drawing follows, see above).
     void EndPage();
 
     // The number to draw with `font`'s face: a face asked for again (at any

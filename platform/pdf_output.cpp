@@ -1,6 +1,7 @@
 #include "platform/pdf_output.h"
 
 #include <cstdio>
+#include <utility>
 
 #include <QIODevice>
 
@@ -17,13 +18,14 @@ constexpr std::size_t kFlushSize = 64 * 1024;
 }  // namespace
 
 PdfOutput::PdfOutput(QIODevice& out) : out_(out) {
-    deflateInit(&zip_, kDeflateLevel);
+    zipReady_ = deflateInit(&zip_, kDeflateLevel) == Z_OK;
     // The second line's high bytes tell transfer programs the file is binary.
     Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
 
 PdfOutput::~PdfOutput() {
-    deflateEnd(&zip_);
+    if (zipReady_)
+        deflateEnd(&zip_);
 }
 
 int PdfOutput::Reserve() {
@@ -54,27 +56,43 @@ void PdfOutput::Write(std::string_view text) {
 }
 
 void PdfOutput::WriteStream(int number, std::string_view dictionary, std::string_view data) {
-    deflateReset(&zip_);
-    deflated_.resize(deflateBound(&zip_, static_cast<uLong>(data.size())));
-    zip_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    zip_.avail_in = static_cast<uInt>(data.size());
-    zip_.next_out = reinterpret_cast<Bytef*>(deflated_.data());
-    zip_.avail_out = static_cast<uInt>(deflated_.size());
-    deflate(&zip_, Z_FINISH);  // the bound leaves room for all of it
-    const std::size_t size = deflated_.size() - zip_.avail_out;
+    const bool deflated = zipReady_ && DeflateWhole(zip_, data, deflated_);
+    WriteStreamObject(number, dictionary, deflated ? deflated_ : data, deflated);
+}
 
+void PdfOutput::WriteStreamSoon(int number, std::string dictionary, std::string data) {
+    WritePendingStream();
+    if (!background_)
+        background_ = std::make_unique<BackgroundDeflate>(kDeflateLevel);
+    pendingNumber_ = number;
+    pendingDictionary_ = std::move(dictionary);
+    background_->Start(std::move(data));
+}
+
+void PdfOutput::WritePendingStream() {
+    if (!background_ || !background_->Busy())
+        return;
+    const BackgroundDeflate::Packed packed = background_->Take();
+    WriteStreamObject(pendingNumber_, pendingDictionary_, packed.bytes, packed.deflated);
+}
+
+void PdfOutput::WriteStreamObject(int number, std::string_view dictionary, std::string_view bytes,
+                                  bool deflated) {
     BeginObject(number);
     buffer_ += "<<";
     buffer_ += dictionary;
-    buffer_ += " /Filter /FlateDecode /Length ";
-    AppendInteger(buffer_, static_cast<std::int64_t>(size));
+    if (deflated)
+        buffer_ += " /Filter /FlateDecode";
+    buffer_ += " /Length ";
+    AppendInteger(buffer_, static_cast<std::int64_t>(bytes.size()));
     buffer_ += ">>\nstream\n";
-    buffer_.append(deflated_.data(), size);
+    buffer_.append(bytes);
     Write("\nendstream");
     EndObject();
 }
 
 void PdfOutput::Finish(int catalog, int info) {
+    WritePendingStream();
     for (std::size_t i = 0; i < offsets_.size(); ++i) {
         if (offsets_[i] == 0) {
             BeginObject(static_cast<int>(i + 1));

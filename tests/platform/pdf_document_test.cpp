@@ -160,9 +160,10 @@ bool WriteFile(const std::string& path, const std::function<void(PdfDocument&)>&
 // The page contents of a file, inflated and joined.
 std::string PageContents(const QByteArray& pdf) {
     std::string contents;
-    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
-        at += 7;
-        const qsizetype end = pdf.indexOf("endstream", at);
+    for (qsizetype at = pdf.indexOf(">>\nstream\n"); at >= 0;
+         at = pdf.indexOf(">>\nstream\n", at)) {
+        at += 10;
+        const qsizetype end = pdf.indexOf("\nendstream", at);
         if (end < 0)
             break;
         std::string inflated(1 << 22, '\0');
