@@ -54,12 +54,12 @@ bool OnSheet(const PdfGlyph& glyph) {
     return std::abs(glyph.x) < kFarOff && std::abs(glyph.y) < kFarOff;
 }
 
-// Glyphs that stand a fixed hair further apart than their widths say, as
-// those of a fixed-pitch face do when its advance is a little over its width
-// in whole thousandths, are spaced by that hair rather than moved each: the
-// spacing in millionths of a unit. A run of glyphs spaced otherwise has none;
-// a run without two glyphs in a row on one baseline says nothing, and keeps
-// the spacing the font had.
+// Glyphs of a fixed-pitch face stand a fixed hair further apart than their
+// widths say when the face's advance at that size is a little over its width
+// in whole thousandths: they are spaced by that hair rather than moved each.
+// The spacing in millionths of a unit; none for a run spaced otherwise; a run
+// without two glyphs in a row on one baseline says nothing, and keeps the
+// spacing the font had. Other faces are never spaced.
 std::optional<std::int64_t> RunSpacing(const PdfFontSubset& face, double size,
                                        std::span<const PdfGlyph> glyphs,
                                        const std::vector<int>& codes) {
@@ -167,7 +167,8 @@ void PdfDocument::DrawGlyphs(int font, double size, std::span<const PdfGlyph> gl
         s.codes.clear();
         for (const PdfGlyph& g : glyphs)
             s.codes.push_back(OnSheet(g) ? face.Code(g.glyph, g.code) : -1);
-        spacing = RunSpacing(face, size, glyphs, s.codes).value_or(spacing);
+        if (face.FixedPitch())
+            spacing = RunSpacing(face, size, glyphs, s.codes).value_or(spacing);
         const double* baseline = nullptr;  // of the glyph before
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             if (s.codes[i] < 0)

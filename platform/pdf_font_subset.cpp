@@ -160,6 +160,9 @@ PdfFontSubset::PdfFontSubset(const QRawFont& raw) : raw_(raw) {
     if (name_.isEmpty())
         name_ = FamilyWithoutSpaces(raw);
     codes_.resize(U16(raw.fontTable("maxp"), 4));
+    // The post table says whether every glyph is as wide as every other.
+    const QByteArray post = raw.fontTable("post");
+    fixedPitch_ = U16(post, 12) != 0 || U16(post, 14) != 0;
     // Every subset starts with the missing-character glyph.
     glyphs_.push_back(0);
     widths_.push_back(AdvanceOf(0));

@@ -25,6 +25,8 @@ class PdfFontSubset {
     // Advance of the glyph with subset number `code`, in thousandths of the size.
     int Width(std::uint16_t code) const { return widths_[code]; }
     const QRawFont& Raw() const { return raw_; }
+    // Every glyph of the face has the same advance.
+    bool FixedPitch() const { return fixedPitch_; }
     // Whether any glyph has been shown as text (if only the missing-character glyph).
     bool Shown() const { return shown_; }
     // A number that differs between fonts and between subsets of one font.
@@ -44,6 +46,7 @@ class PdfFontSubset {
     int horizontalMetrics_ = 0;
     int embeddable_ = -1;  // unknown until first asked
     bool shown_ = false;
+    bool fixedPitch_ = false;
     std::vector<quint32> glyphs_;       // original glyph by subset number
     std::vector<int> widths_;           // by subset number
     std::vector<char32_t> characters_;  // by subset number
