@@ -17,24 +17,33 @@ void AppendInteger(std::string& out, std::int64_t value) {
 }
 
 void AppendScaled(std::string& out, std::int64_t scaled, int decimals) {
-    if (scaled < 0) {
-        out += '-';
-        scaled = -scaled;
+    // Written backwards into a buffer and appended at once: a move between
+    // two glyphs is one of these.
+    char text[32];
+    char* p = text + sizeof text;
+    const bool negative = scaled < 0;
+    std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    const auto unit = static_cast<std::uint64_t>(kPowersOfTen[decimals]);
+    std::uint64_t fraction = magnitude % unit;
+    magnitude /= unit;
+    if (fraction != 0) {
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --decimals;
+        }
+        // The fraction's digits with its leading zeros.
+        for (int i = 0; i < decimals; ++i, fraction /= 10)
+            *--p = static_cast<char>('0' + fraction % 10);
+        *--p = '.';
     }
-    const std::int64_t unit = kPowersOfTen[decimals];
-    AppendInteger(out, scaled / unit);
-    std::int64_t fraction = scaled % unit;
-    if (fraction == 0)
-        return;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --decimals;
-    }
-    // The fraction's digits with its leading zeros.
-    char digits[8] = {'.'};
-    for (int i = decimals; i > 0; --i, fraction /= 10)
-        digits[i] = static_cast<char>('0' + fraction % 10);
-    out.append(digits, static_cast<std::size_t>(decimals + 1));
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        *--p = '-';
+    out.append(p, static_cast<std::size_t>(text + sizeof text - p));
 }
 
 void AppendNumber(std::string& out, double value, int decimals) {
