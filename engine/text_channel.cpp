@@ -1,6 +1,7 @@
 #include "engine/text_channel.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/printer_surface.h"
@@ -24,7 +25,7 @@ bool IsControl(char c) {
 void TextChannel::Assign(PrinterSurface* surface) {
     surface_ = surface;
     open_ = false;
-    heightKnown_ = false;
+    ForgetFonts();
 }
 
 void TextChannel::Rewrite(const std::string& title) {
@@ -36,7 +37,7 @@ void TextChannel::Rewrite(const std::string& title) {
     y_ = 0;
     lineHeight_ = 0;
     drewOnLine_ = false;
-    heightKnown_ = false;
+    ForgetFonts();
     Check();
 }
 
@@ -161,6 +162,32 @@ void TextChannel::Tab() {
     x_ = (x_ / stop + 1) * stop;
     if (x_ > surface_->PageWidth())
         LineFeed();
+}
+
+void TextChannel::ForgetFonts() {
+    heightKnown_ = false;
+    widthsKnown_ = false;
+    widthTables_.clear();
+}
+
+TextChannel::FontWidths& TextChannel::FindWidths(const FontKey& key) {
+    const SurfaceFont& font = surface_->Font();
+    auto known = std::find_if(widthTables_.begin(), widthTables_.end(),
+                              [&font](const FontWidths& table) { return table.font == font; });
+    if (known == widthTables_.end()) {
+        // More fonts than a listing uses: start afresh.
+        constexpr std::size_t MostFonts = 16;
+        if (widthTables_.size() >= MostFonts)
+            widthTables_.clear();
+        FontWidths fresh{font, {}};
+        fresh.widths.fill(-1);
+        widthTables_.push_back(std::move(fresh));
+        known = widthTables_.end() - 1;
+    }
+    widthsAt_ = static_cast<std::size_t>(known - widthTables_.begin());
+    widthsFont_ = key;
+    widthsKnown_ = true;
+    return *known;
 }
 
 int TextChannel::AskFontHeight(const FontKey& key) {

@@ -1,8 +1,10 @@
 #pragma once
 // Prn: the printer text channel. It lays written text out line by line on a
 // printer surface, drawing each write in the font current when the write ends.
+#include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/printer_surface.h"
 
@@ -40,10 +42,32 @@ class TextChannel {
         std::size_t length;
         int width;
     };
+    // The widths of the characters below 128 in one font, as the surface
+    // gave them (-1 until asked): a listing writes a character at a time.
+    struct FontWidths {
+        SurfaceFont font;
+        std::array<int, 128> widths;
+    };
+    FontKey CurrentFont() const {
+        const SurfaceFont& font = surface_->Font();
+        return {surface_->FontNameSets(), font.size, font.style};
+    }
+    int PieceWidth(const std::string& piece) {
+        if (piece.size() != 1 || static_cast<unsigned char>(piece[0]) >= 128)
+            return surface_->TextWidth(piece);
+        const FontKey key = CurrentFont();
+        FontWidths& known =
+            widthsKnown_ && key == widthsFont_ ? widthTables_[widthsAt_] : FindWidths(key);
+        int& width = known.widths[static_cast<unsigned char>(piece[0])];
+        if (width < 0)
+            width = surface_->TextWidth(piece);
+        return width;
+    }
+    FontWidths& FindWidths(const FontKey& key);
     void DrawPiece(const std::string& piece) {
         if (piece.empty())
             return;
-        const int whole = surface_->TextWidth(piece);
+        const int whole = PieceWidth(piece);
         // Most pieces fit whole on the line.
         if (whole <= surface_->PageWidth() - x_)
             DrawPart(piece, whole);
@@ -67,11 +91,12 @@ class TextChannel {
     // The surface's line height for the current font, asked again only
     // when the font changes.
     int FontHeight() {
-        const SurfaceFont& font = surface_->Font();
-        const FontKey key{surface_->FontNameSets(), font.size, font.style};
+        const FontKey key = CurrentFont();
         return heightKnown_ && key == heightFont_ ? fontHeight_ : AskFontHeight(key);
     }
     int AskFontHeight(const FontKey& key);
+    // A new surface or document may measure its fonts otherwise.
+    void ForgetFonts();
     void LineFeed();
     void FormFeed();
     void Tab();
@@ -92,4 +117,9 @@ class TextChannel {
     bool heightKnown_ = false;
     FontKey heightFont_{};
     int fontHeight_ = 0;
+    // The widths of the fonts met, and which of them PieceWidth last used.
+    std::vector<FontWidths> widthTables_;
+    bool widthsKnown_ = false;
+    FontKey widthsFont_{};
+    std::size_t widthsAt_ = 0;
 };

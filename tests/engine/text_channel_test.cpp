@@ -130,6 +130,43 @@ TEST_F(TextChannelTest, EachWriteIsDrawnInTheFontCurrentWhenItEnds) {
     EXPECT_EQ(prn.LineHeight(), 0);
 }
 
+// A listing writes one character at a time and switches fonts within a line
+// and back: each character advances by its width in the font of its write.
+TEST_F(TextChannelTest, CharacterByCharacterEachWriteTakesItsOwnFontsWidth) {
+    struct Step {
+        const char* name;
+        int size;
+        int style;
+        const char* text;
+    };
+    const Step steps[] = {
+        {"Times New Roman", 10, 0, "W"}, {"Times New Roman", 10, 0, "i"},
+        {"Courier", 10, 0, "W"},         {"Courier", 10, 0, "i"},
+        {"Times New Roman", 10, 0, "W"}, {"Times New Roman", 10, StyleBold, "W"},
+        {"Courier", 10, 0, "i"},         {"Times New Roman", 14, 0, "W"},
+        {"Times New Roman", 10, 0, "W"},
+    };
+    Open();
+    int x = 0;
+    std::string expected;
+    for (const Step& step : steps) {
+        surface->SetFontName(step.name);
+        surface->SetFontSize(step.size);
+        surface->SetFontStyle(step.style);
+        expected +=
+            (expected.empty() ? "" : " ") + std::string(step.text) + "@" + std::to_string(x) + ",0";
+        prn.Write(step.text);
+        x += surface->TextWidth(step.text);
+    }
+    EXPECT_EQ(Layout(*surface), expected);
+    EXPECT_EQ(prn.X(), x);
+    // Courier's "i" is as wide as its "W"; Times's is not: the fonts differ.
+    surface->SetFontName("Courier");
+    ASSERT_EQ(surface->TextWidth("i"), surface->TextWidth("W"));
+    surface->SetFontName("Times New Roman");
+    ASSERT_NE(surface->TextWidth("i"), surface->TextWidth("W"));
+}
+
 TEST_F(TextChannelTest, EmptyLineAdvancesByTheCurrentFontsHeight) {
     Open();
     surface->SetFontName("Courier");
