@@ -165,36 +165,28 @@ void TextChannel::Tab() {
 }
 
 void TextChannel::ForgetFonts() {
-    heightKnown_ = false;
-    widthsKnown_ = false;
-    widthTables_.clear();
+    currentKnown_ = false;
+    knownFonts_.clear();
 }
 
-TextChannel::FontWidths& TextChannel::FindWidths(const FontKey& key) {
+TextChannel::KnownFont& TextChannel::FindFont(const FontKey& key) {
     const SurfaceFont& font = surface_->Font();
-    auto known = std::find_if(widthTables_.begin(), widthTables_.end(),
-                              [&font](const FontWidths& table) { return table.font == font; });
-    if (known == widthTables_.end()) {
+    auto known = std::find_if(knownFonts_.begin(), knownFonts_.end(),
+                              [&font](const KnownFont& k) { return k.font == font; });
+    if (known == knownFonts_.end()) {
         // More fonts than a listing uses: start afresh.
         constexpr std::size_t MostFonts = 16;
-        if (widthTables_.size() >= MostFonts)
-            widthTables_.clear();
-        FontWidths fresh{font, {}};
+        if (knownFonts_.size() >= MostFonts)
+            knownFonts_.clear();
+        KnownFont fresh{font, -1, {}};
         fresh.widths.fill(-1);
-        widthTables_.push_back(std::move(fresh));
-        known = widthTables_.end() - 1;
+        knownFonts_.push_back(std::move(fresh));
+        known = knownFonts_.end() - 1;
     }
-    widthsAt_ = static_cast<std::size_t>(known - widthTables_.begin());
-    widthsFont_ = key;
-    widthsKnown_ = true;
+    currentAt_ = static_cast<std::size_t>(known - knownFonts_.begin());
+    currentKey_ = key;
+    currentKnown_ = true;
     return *known;
-}
-
-int TextChannel::AskFontHeight(const FontKey& key) {
-    fontHeight_ = surface_->TextHeight("0");
-    heightFont_ = key;
-    heightKnown_ = true;
-    return fontHeight_;
 }
 
 void TextChannel::Fail() const {

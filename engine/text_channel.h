@@ -42,28 +42,36 @@ class TextChannel {
         std::size_t length;
         int width;
     };
-    // The widths of the characters below 128 in one font, as the surface
-    // gave them (-1 until asked): a listing writes a character at a time.
-    struct FontWidths {
+    // What the surface said of one font: its line height and the widths of
+    // the characters below 128 (-1 until asked). A listing writes a
+    // character at a time, and both depend on the font only.
+    struct KnownFont {
         SurfaceFont font;
+        int height;
         std::array<int, 128> widths;
     };
-    FontKey CurrentFont() const {
+    // The surface's current font, found again by value after its name is set.
+    KnownFont& CurrentFont() {
         const SurfaceFont& font = surface_->Font();
-        return {surface_->FontNameSets(), font.size, font.style};
+        const FontKey key{surface_->FontNameSets(), font.size, font.style};
+        return currentKnown_ && key == currentKey_ ? knownFonts_[currentAt_] : FindFont(key);
     }
+    KnownFont& FindFont(const FontKey& key);
     int PieceWidth(const std::string& piece) {
         if (piece.size() != 1 || static_cast<unsigned char>(piece[0]) >= 128)
             return surface_->TextWidth(piece);
-        const FontKey key = CurrentFont();
-        FontWidths& known =
-            widthsKnown_ && key == widthsFont_ ? widthTables_[widthsAt_] : FindWidths(key);
-        int& width = known.widths[static_cast<unsigned char>(piece[0])];
+        int& width = CurrentFont().widths[static_cast<unsigned char>(piece[0])];
         if (width < 0)
             width = surface_->TextWidth(piece);
         return width;
     }
-    FontWidths& FindWidths(const FontKey& key);
+    // The surface's line height for the current font.
+    int FontHeight() {
+        int& height = CurrentFont().height;
+        if (height < 0)
+            height = surface_->TextHeight("0");
+        return height;
+    }
     void DrawPiece(const std::string& piece) {
         if (piece.empty())
             return;
@@ -88,13 +96,6 @@ class TextChannel {
     }
     // `whole` is the width of the whole piece, which does not fit.
     Fit FittingPart(const std::string& piece, int whole) const;
-    // The surface's line height for the current font, asked again only
-    // when the font changes.
-    int FontHeight() {
-        const FontKey key = CurrentFont();
-        return heightKnown_ && key == heightFont_ ? fontHeight_ : AskFontHeight(key);
-    }
-    int AskFontHeight(const FontKey& key);
     // A new surface or document may measure its fonts otherwise.
     void ForgetFonts();
     void LineFeed();
@@ -113,13 +114,9 @@ class TextChannel {
     int y_ = 0;
     int lineHeight_ = 0;
     bool drewOnLine_ = false;
-    // The font FontHeight last asked about, and its height.
-    bool heightKnown_ = false;
-    FontKey heightFont_{};
-    int fontHeight_ = 0;
-    // The widths of the fonts met, and which of them PieceWidth last used.
-    std::vector<FontWidths> widthTables_;
-    bool widthsKnown_ = false;
-    FontKey widthsFont_{};
-    std::size_t widthsAt_ = 0;
+    // The fonts met, and which of them was current last.
+    std::vector<KnownFont> knownFonts_;
+    bool currentKnown_ = false;
+    FontKey currentKey_{};
+    std::size_t currentAt_ = 0;
 };
