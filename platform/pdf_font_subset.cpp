@@ -3,26 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/font_table_fields.h"
 #include "platform/pdf_output.h"
 #include "platform/pdf_syntax.h"
 #include "platform/truetype_subset.h"
 
 namespace {
 
-// Big-endian fields of a font table; 0 past its end.
-unsigned U16(const QByteArray& table, int at) {
-    if (at < 0 || at + 2 > table.size())
-        return 0;
-    return static_cast<unsigned>(static_cast<unsigned char>(table[at]) << 8 |
-                                 static_cast<unsigned char>(table[at + 1]));
-}
-
+// Signed fields of a font table.
 int S16(const QByteArray& table, int at) {
-    return static_cast<std::int16_t>(U16(table, at));
+    return static_cast<std::int16_t>(FontU16(table, at));
 }
 
 std::int32_t S32(const QByteArray& table, int at) {
-    return static_cast<std::int32_t>(U16(table, at) << 16 | U16(table, at + 2));
+    return static_cast<std::int32_t>(FontU32(table, at));
 }
 
 bool PostScriptCharacter(char c) {
@@ -32,16 +26,16 @@ bool PostScriptCharacter(char c) {
 // Name 6 of the name table, from the Windows (UTF-16) or the Macintosh
 // (single-byte) records; empty when there is none.
 QByteArray PostScriptName(const QByteArray& table) {
-    const int count = static_cast<int>(U16(table, 2));
-    const int strings = static_cast<int>(U16(table, 4));
+    const int count = static_cast<int>(FontU16(table, 2));
+    const int strings = static_cast<int>(FontU16(table, 4));
     QByteArray mac;
     for (int i = 0; i < count; ++i) {
         const int record = 6 + 12 * i;
-        if (U16(table, record + 6) != 6)
+        if (FontU16(table, record + 6) != 6)
             continue;
-        const unsigned platform = U16(table, record);
-        const int length = static_cast<int>(U16(table, record + 8));
-        const int start = strings + static_cast<int>(U16(table, record + 10));
+        const unsigned platform = FontU16(table, record);
+        const int length = static_cast<int>(FontU16(table, record + 8));
+        const int start = strings + static_cast<int>(FontU16(table, record + 10));
         if (start + length > table.size())
             continue;
         const QByteArray bytes = table.mid(start, length);
@@ -152,17 +146,17 @@ PdfFontSubset::PdfFontSubset(const QRawFont& raw) : raw_(raw) {
     const QByteArray head = raw.fontTable("head");
     const QByteArray hhea = raw.fontTable("hhea");
     hmtx_ = raw.fontTable("hmtx");
-    unitsPerEm_ = static_cast<int>(U16(head, 18));
+    unitsPerEm_ = static_cast<int>(FontU16(head, 18));
     if (unitsPerEm_ == 0)
         unitsPerEm_ = 1000;
-    horizontalMetrics_ = static_cast<int>(std::min<qsizetype>(U16(hhea, 34), hmtx_.size() / 4));
+    horizontalMetrics_ = static_cast<int>(std::min<qsizetype>(FontU16(hhea, 34), hmtx_.size() / 4));
     name_ = PostScriptName(raw.fontTable("name"));
     if (name_.isEmpty())
         name_ = FamilyWithoutSpaces(raw);
-    codes_.resize(U16(raw.fontTable("maxp"), 4));
+    codes_.resize(FontU16(raw.fontTable("maxp"), 4));
     // The post table says whether every glyph is as wide as every other.
     const QByteArray post = raw.fontTable("post");
-    fixedPitch_ = U16(post, 12) != 0 || U16(post, 14) != 0;
+    fixedPitch_ = FontU16(post, 12) != 0 || FontU16(post, 14) != 0;
     // Every subset starts with the missing-character glyph.
     glyphs_.push_back(0);
     widths_.push_back(AdvanceOf(0));
@@ -179,7 +173,7 @@ int PdfFontSubset::AdvanceOf(quint32 glyph) const {
     if (horizontalMetrics_ == 0)
         return 0;
     const int entry = static_cast<int>(std::min<quint32>(glyph, horizontalMetrics_ - 1));
-    return static_cast<int>(std::lround(U16(hmtx_, 4 * entry) * 1000.0 / unitsPerEm_));
+    return static_cast<int>(std::lround(FontU16(hmtx_, 4 * entry) * 1000.0 / unitsPerEm_));
 }
 
 std::uint16_t PdfFontSubset::Code(quint32 glyph, char32_t character) {
@@ -241,7 +235,7 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
     const QByteArray head = raw_.fontTable("head");
     const QByteArray hhea = raw_.fontTable("hhea");
     const double scale = 1000.0 / unitsPerEm_;
-    const int weightClass = static_cast<int>(U16(raw_.fontTable("OS/2"), 4));
+    const int weightClass = static_cast<int>(FontU16(raw_.fontTable("OS/2"), 4));
     const int weight = weightClass > 0 ? weightClass : 400;
     text = "<< /Type /FontDescriptor /FontName " + baseFont + " /Flags 4 /FontBBox [";
     for (int i = 0; i < 4; ++i) {

@@ -7,6 +7,8 @@
 
 #include <QRawFont>
 
+#include "platform/font_table_fields.h"
+
 namespace {
 
 // Flags of a component of a composite glyph.
@@ -24,16 +26,6 @@ constexpr qsizetype kMaxpSize = 6;
 constexpr qsizetype kGlyphHeaderSize = 10;
 constexpr quint32 kHeadMagic = 0x5F0F3CF5;
 constexpr quint32 kNotInSubset = 0xFFFFFFFF;
-
-quint16 U16(const QByteArray& data, qsizetype at) {
-    const auto* p = reinterpret_cast<const uchar*>(data.constData()) + at;
-    return static_cast<quint16>(p[0] << 8 | p[1]);
-}
-
-quint32 U32(const QByteArray& data, qsizetype at) {
-    const auto* p = reinterpret_cast<const uchar*>(data.constData()) + at;
-    return quint32{p[0]} << 24 | quint32{p[1]} << 16 | quint32{p[2]} << 8 | p[3];
-}
 
 void PutU16(char* p, quint32 value) {
     p[0] = static_cast<char>(value >> 8);
@@ -76,7 +68,7 @@ struct SourceFont {
 
     // Where glyph `g`'s outline starts in glyf (g <= numGlyphs).
     qsizetype LocaOffset(quint32 g) const {
-        return longLoca ? qsizetype{U32(loca, g * 4)} : qsizetype{U16(loca, g * 2)} * 2;
+        return longLoca ? qsizetype{FontU32(loca, g * 4)} : qsizetype{FontU16(loca, g * 2)} * 2;
     }
     // The byte range of glyph `g`'s outline in glyf (g < numGlyphs).
     std::pair<qsizetype, qsizetype> GlyphRange(quint32 g) const {
@@ -85,9 +77,9 @@ struct SourceFont {
     // Advance width and left side bearing of glyph `g` (g < numGlyphs).
     std::pair<quint16, quint16> Metric(quint32 g) const {
         if (g < numHMetrics)
-            return {U16(hmtx, g * 4), U16(hmtx, g * 4 + 2)};
-        return {U16(hmtx, (numHMetrics - 1) * 4),
-                U16(hmtx, numHMetrics * 4 + (g - numHMetrics) * 2)};
+            return {FontU16(hmtx, g * 4), FontU16(hmtx, g * 4 + 2)};
+        return {FontU16(hmtx, (numHMetrics - 1) * 4),
+                FontU16(hmtx, numHMetrics * 4 + (g - numHMetrics) * 2)};
     }
 };
 
@@ -104,12 +96,12 @@ std::optional<SourceFont> ReadSourceFont(const FontTables& tables) {
     if (font.head.size() < kHeadSize || font.hhea.size() < kHheaSize ||
         font.maxp.size() < kMaxpSize)
         return std::nullopt;
-    const quint16 locaFormat = U16(font.head, 50);
-    if (U32(font.head, 12) != kHeadMagic || locaFormat > 1)
+    const quint16 locaFormat = FontU16(font.head, 50);
+    if (FontU32(font.head, 12) != kHeadMagic || locaFormat > 1)
         return std::nullopt;
     font.longLoca = locaFormat == 1;
-    font.numGlyphs = U16(font.maxp, 4);
-    font.numHMetrics = U16(font.hhea, 34);
+    font.numGlyphs = FontU16(font.maxp, 4);
+    font.numHMetrics = FontU16(font.hhea, 34);
     if (font.numGlyphs == 0 || font.numHMetrics == 0 || font.numHMetrics > font.numGlyphs)
         return std::nullopt;
     if (font.hmtx.size() <
@@ -143,30 +135,30 @@ bool ReadOutline(const QByteArray& glyf, qsizetype start, qsizetype end,
         return true;  // a glyph without an outline, such as the space
     if (size < kGlyphHeaderSize)
         return false;
-    const auto contours = static_cast<qint16>(U16(glyf, start));
+    const auto contours = static_cast<qint16>(FontU16(glyf, start));
     if (contours >= 0) {
         // The end points of the contours, then the instructions' length.
         const qsizetype lengthAt = kGlyphHeaderSize + qsizetype{contours} * 2;
-        return lengthAt + 2 <= size && lengthAt + 2 + U16(glyf, start + lengthAt) <= size;
+        return lengthAt + 2 <= size && lengthAt + 2 + FontU16(glyf, start + lengthAt) <= size;
     }
     qsizetype at = kGlyphHeaderSize;
     quint16 flags = 0;
     do {
         if (at + 4 > size)
             return false;
-        flags = U16(glyf, start + at);
+        flags = FontU16(glyf, start + at);
         // One kind of scale at most, or where the next component starts is
         // a matter of opinion.
         if (std::popcount(static_cast<unsigned>(flags & kAnyScale)) > 1)
             return false;
-        components.push_back({at + 2, U16(glyf, start + at + 2)});
+        components.push_back({at + 2, FontU16(glyf, start + at + 2)});
         at += 4 + ((flags & kArgsAreWords) ? 4 : 2) + ((flags & kHasScale) ? 2 : 0) +
               ((flags & kHasXYScale) ? 4 : 0) + ((flags & kHasTwoByTwo) ? 8 : 0);
     } while (flags & kMoreComponents);
     if (at > size)
         return false;
     if (flags & kHasInstructions)
-        return at + 2 <= size && at + 2 + U16(glyf, start + at) <= size;
+        return at + 2 <= size && at + 2 + FontU16(glyf, start + at) <= size;
     return true;
 }
 
@@ -254,10 +246,10 @@ qsizetype CopyWithoutInstructions(const char* glyph, qsizetype size, char* out) 
     if (size == 0)
         return 0;
     const QByteArray view = QByteArray::fromRawData(glyph, size);
-    const auto contours = static_cast<qint16>(U16(view, 0));
+    const auto contours = static_cast<qint16>(FontU16(view, 0));
     if (contours >= 0) {
         const qsizetype lengthAt = kGlyphHeaderSize + qsizetype{contours} * 2;
-        const qsizetype skipped = U16(view, lengthAt);
+        const qsizetype skipped = FontU16(view, lengthAt);
         std::memcpy(out, glyph, lengthAt);
         PutU16(out + lengthAt, 0);
         const qsizetype rest = lengthAt + 2 + skipped;
@@ -269,7 +261,7 @@ qsizetype CopyWithoutInstructions(const char* glyph, qsizetype size, char* out) 
     quint16 flags = 0;
     do {
         lastFlags = at;
-        flags = U16(view, at);
+        flags = FontU16(view, at);
         at += 4 + ((flags & kArgsAreWords) ? 4 : 2) + ((flags & kHasScale) ? 2 : 0) +
               ((flags & kHasXYScale) ? 4 : 0) + ((flags & kHasTwoByTwo) ? 8 : 0);
     } while (flags & kMoreComponents);
