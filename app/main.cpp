@@ -1,8 +1,8 @@
 #include <QApplication>
 
 #include "app/main_window.h"
-#include "platform/interrupt_cleanup.h"
-#include "platform/qt_messages.h"
+#include "platform/base/interrupt_cleanup.h"
+#include "platform/base/qt_messages.h"
 
 int main(int argc, char** argv) {
     // Qt's own messages stay off the terminal; an interrupted print leaves

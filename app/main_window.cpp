@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/event_guard.h"
+#include "app/message_boxes.h"
 #include "app/print_dialogs.h"
 #include "app/window_palette.h"
 #include "app/window_pictures.h"
-#include "platform/application.h"
-#include "platform/printer_fonts.h"
+#include "engine/event_guard.h"
+#include "platform/base/application.h"
+#include "platform/fonts/printer_fonts.h"
+#include "printers/print_command.h"
 
 TForm1* Form1 = nullptr;
 
@@ -97,6 +99,7 @@ TForm1::~TForm1() {
 void TForm1::CreateControls() {
     setWindowTitle(QString::fromLatin1(Caption));
     Application.Title = Caption;  // the title of the program's message boxes
+    InstallWindowBoxes();
     setWindowIcon(ProgramIcon());
     // Single fixed border with a minimise button only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -212,41 +215,20 @@ void TForm1::CreateControls() {
     }
 }
 
-void TForm1::SetStatus(const std::string& text) {
-    LastStatus = text;
-    statusIsError_ = false;
+void TForm1::ShowStatus(const std::string& text) {
     Edit1->setText(QString::fromStdString(text));
-    if (StatusObserver)
-        StatusObserver(text);
 }
 
-void TForm1::SetErrorStatus(const std::string& text) {
-    SetStatus(text);
-    statusIsError_ = true;
+std::array<QCheckBox*, PrintOptionCount> TForm1::OptionBoxes() const {
+    return {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6};
 }
 
-bool TForm1::IncludeDfm() const {
-    return CheckBox1->isChecked();
+bool TForm1::Option(PrintOption option) const {
+    return OptionBoxes()[option]->isChecked();
 }
 
-bool TForm1::CanvasMode() const {
-    return CheckBox2->isChecked();
-}
-
-bool TForm1::Numbered() const {
-    return CheckBox3->isChecked();
-}
-
-bool TForm1::Summary() const {
-    return CheckBox4->isChecked();
-}
-
-bool TForm1::DbStructure() const {
-    return CheckBox5->isChecked();
-}
-
-bool TForm1::FormPicture() const {
-    return CheckBox6->isChecked();
+void TForm1::BitBtn1Click() {
+    RunPrintCommand(*this);
 }
 
 void TForm1::SetGauge(int percent) {

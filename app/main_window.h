@@ -1,16 +1,13 @@
 #pragma once
 // Form1, the program's one fixed-size window: status line, gauge, the options
-// panel over the progress panel, the Print, Help and Exit buttons, and the
-// hidden containers that hold the print job's lines and work lists.
-#include <functional>
-#include <memory>
-#include <optional>
+// panel over the progress panel, the Print, Help and Exit buttons; as the
+// print host it holds the print job's lines and work lists.
+#include <array>
 #include <string>
 
 #include <QWidget>
 
-#include "engine/print_job.h"
-#include "engine/printer_surface.h"
+#include "engine/print_host.h"
 
 class QCheckBox;
 class QFrame;
@@ -19,7 +16,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public PrintHost {
   public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
@@ -27,7 +24,6 @@ class TForm1 : public QWidget {
     // Controls, in creation order.
     QProgressBar* Gauge1 = nullptr;
     QLineEdit* Edit1 = nullptr;  // the status line
-    LineBuffer memo1;            // the line buffer, never seen
     QFrame* Panel2 = nullptr;    // progress panel
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
@@ -45,31 +41,6 @@ class TForm1 : public QWidget {
     QPushButton* BitBtn1 = nullptr;  // Print
     QPushButton* BitBtn2 = nullptr;  // Help
     QPushButton* BitBtn3 = nullptr;  // Exit
-    WorkList ListBox1;               // unit files of a project
-    WorkList ListBox2;               // table paths of a form
-    WorkList ListBox3;               // procedure headings
-    WorkList ListBox4;               // records
-    WorkList ListBox5;               // variables
-    WorkList ListBox6;               // constants
-
-    // The printer chosen for the running print command; every print document
-    // of the command goes to it.
-    std::unique_ptr<PrinterSurface> Printer;
-
-    // The two dialogs of the print command, replaceable by tests and by the
-    // command line: the chosen file's full path (nothing when cancelled), and
-    // the chosen printer (null when cancelled).
-    std::function<std::optional<std::string>()> OpenDialog1Execute;
-    std::function<std::unique_ptr<PrinterSurface>()> PrintDialog1Execute;
-
-    bool CommandRunning = false;
-    // The last text the running command wrote to the status line.
-    std::string LastStatus;
-    // Where a command's running page counter starts: 1 for the Print button;
-    // the command line's later files carry it on from the file before.
-    int32_t RunningPageStart = 1;
-    // Told every status text as it is set (the command line reports them).
-    std::function<void(const std::string&)> StatusObserver;
 
     // Event handlers.
     void FormCreate();
@@ -79,33 +50,21 @@ class TForm1 : public QWidget {
     void CheckBox1Click();
     void CheckBox5Click();
 
-    // Writes the status line and remembers the text for the command's outcome.
-    void SetStatus(const std::string& text);
-    // A status that reports a failed print; the command then does not say "Done!".
-    void SetErrorStatus(const std::string& text);
-    // Whether the last status written was an error.
-    bool StatusIsError() const { return statusIsError_; }
+    // The box of each option, in the options' order.
+    std::array<QCheckBox*, PrintOptionCount> OptionBoxes() const;
 
-    // The options as the engine and the printers read them.
-    bool IncludeDfm() const;   // "Include DFM"
-    bool CanvasMode() const;   // "Boxes" checked: canvas mode; else text mode
-    bool Numbered() const;     // "Numbered"
-    bool Summary() const;      // "Summary"
-    bool DbStructure() const;  // "DB Structure"
-    bool FormPicture() const;  // "Form"
+    bool Option(PrintOption option) const override;
+    void SetGauge(int percent) override;
+    void ShowBufferCounts(int totalPages, int lineCount) override;
+    void ShowPageNo(int pageNo) override;
+    void HideOptionsPanel() override;
+    void ShowOptionsPanel() override;
 
-    // The progress shown while printing.
-    void SetGauge(int percent);
-    void ShowBufferCounts(int totalPages, int lineCount);
-    void ShowPageNo(int pageNo);
-    // The options panel hides the progress panel except while a document prints.
-    void HideOptionsPanel();
-    void ShowOptionsPanel();
+  protected:
+    void ShowStatus(const std::string& text) override;
 
   private:
     void CreateControls();
-
-    bool statusIsError_ = false;
 };
 
 extern TForm1* Form1;

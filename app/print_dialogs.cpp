@@ -6,8 +6,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "platform/file_names.h"
-#include "platform/qt_surface.h"
+#include "platform/base/file_names.h"
+#include "platform/print/pdf_surface.h"
 
 std::optional<std::string> RunOpenDialog1(QWidget* parent) {
     QFileDialog dialog(parent);
@@ -54,4 +54,11 @@ std::unique_ptr<PrinterSurface> RunPrintDialog1(QWidget* parent, const std::stri
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return MakeChosenPrinterSurface(printer);
+}
+
+std::unique_ptr<PdfPrinterSurface> MakeChosenPrinterSurface(const QPrinter& chosen) {
+    const QPageSize paper = chosen.pageLayout().pageSize();
+    if (!chosen.outputFileName().isEmpty())
+        return MakePdfFileSurface(chosen.outputFileName().toStdString(), paper);
+    return MakeCupsQueueSurface(chosen.printerName().toStdString(), paper);
 }

@@ -7,9 +7,11 @@
 #include <QString>
 
 #include "engine/printer_surface.h"
+#include "platform/print/pdf_surface.h"
 
 #include <QStringList>
 
+class QPrinter;
 class QWidget;
 
 // One file, by the four filters; a typed name need not exist. Afterwards the
@@ -25,3 +27,6 @@ std::string ChosenFile(const QString& selected);
 // source's name with ".pdf" in the source's folder.
 std::unique_ptr<PrinterSurface> RunPrintDialog1(QWidget* parent, const std::string& source);
 QString ProposedPdfName(const std::string& source);
+// The destination chosen in a print dialog: its output file when it has one,
+// else its printer; on the paper chosen there.
+std::unique_ptr<PdfPrinterSurface> MakeChosenPrinterSurface(const QPrinter& chosen);

@@ -3,14 +3,12 @@
 
 #include "app/main_window.h"
 #include "engine/print_job.h"
-#include "platform/application.h"
-#include "platform/file_names.h"
-#include "platform/ini_file.h"
-#include "platform/short_text.h"
+#include "platform/base/application.h"
+#include "platform/base/file_names.h"
+#include "platform/base/ini_file.h"
+#include "platform/base/short_text.h"
 
 namespace {
-
-const char* const SettingsFileName = "THEQOR16.INI";
 
 // The settings file is held open only while a handler runs.
 struct OpenSettings {
@@ -19,24 +17,14 @@ struct OpenSettings {
     ProfileFile& operator*() const { return *PrintJob.IniFile; }
 };
 
-struct OptionKey {
-    const char* key;
-    bool fallback;
-    QCheckBox* TForm1::*box;
-};
-
-const OptionKey OptionKeys[] = {
-    {"DFM", false, &TForm1::CheckBox1}, {"box", true, &TForm1::CheckBox2},
-    {"line", true, &TForm1::CheckBox3}, {"summary", false, &TForm1::CheckBox4},
-    {"DBS", false, &TForm1::CheckBox5}, {"FORM", false, &TForm1::CheckBox6},
-};
-
 }  // namespace
 
 void TForm1::FormCreate() {
     OpenSettings settings;
-    for (const OptionKey& option : OptionKeys)
-        (this->*option.box)->setChecked((*settings).ReadBool("setup", option.key, option.fallback));
+    const auto boxes = OptionBoxes();
+    for (int option = 0; option < PrintOptionCount; ++option)
+        boxes[option]->setChecked(
+            (*settings).ReadBool("setup", OptionKeys[option].key, OptionKeys[option].fallback));
     PrintJob.HelpDir = (*settings).ReadString("Directory", "Help", "ERROR");
     if (PrintJob.HelpDir == "ERROR") {
         PrintJob.HelpDir = ShortText(CurrentDirectory());
@@ -62,8 +50,9 @@ void TForm1::BitBtn2Click() {
 void TForm1::BitBtn3Click() {
     {
         OpenSettings settings;
-        for (const OptionKey& option : OptionKeys)
-            (*settings).WriteBool("setup", option.key, (this->*option.box)->isChecked());
+        const auto boxes = OptionBoxes();
+        for (int option = 0; option < PrintOptionCount; ++option)
+            (*settings).WriteBool("setup", OptionKeys[option].key, boxes[option]->isChecked());
         Application.ProcessMessages();
     }
     Application.Terminate();

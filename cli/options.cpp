@@ -45,13 +45,13 @@ namespace {
 
 struct Flag {
     const char* name;
-    QCheckBox* TForm1::*box;
+    PrintOption option;
 };
 
 const Flag Flags[] = {
-    {"boxes", &TForm1::CheckBox2},        {"numbered", &TForm1::CheckBox3},
-    {"summary", &TForm1::CheckBox4},      {"include-dfm", &TForm1::CheckBox1},
-    {"db-structure", &TForm1::CheckBox5}, {"form", &TForm1::CheckBox6},
+    {"boxes", CanvasModeOption},         {"numbered", NumberedOption},
+    {"summary", SummaryOption},          {"include-dfm", IncludeDfmOption},
+    {"db-structure", DbStructureOption}, {"form", FormPictureOption},
 };
 
 enum class Valued { Pdf, Printer, FormText, Table };
@@ -160,7 +160,7 @@ Result ParseCommandLine(const std::vector<std::string>& args) {
             known = true;
             if (joined)
                 error = shown + " takes no value";
-            line.options.push_back({flag.box, on});
+            line.options.push_back({flag.option, on});
             printOptions = true;
         }
         if (!known)

@@ -7,16 +7,16 @@
 #include <variant>
 #include <vector>
 
-#include "app/main_window.h"
+#include "engine/print_options.h"
 
 extern const char* const Usage;
 
 struct CommandLine {
     enum class Action { Print, FormText, Table, Help, Version };
     Action action = Action::Print;
-    std::string pdf;                                              // empty: print on a queue
-    std::optional<std::string> queue;                             // empty name: the default queue
-    std::vector<std::pair<QCheckBox * TForm1::*, bool>> options;  // in command-line order
+    std::string pdf;                                    // empty: print on a queue
+    std::optional<std::string> queue;                   // empty name: the default queue
+    std::vector<std::pair<PrintOption, bool>> options;  // in command-line order
     std::vector<std::string> files;  // to print, or the one form or table to list
 };
 

@@ -6,11 +6,11 @@
 #include <ostream>
 
 #include "engine/printer_surface.h"
-#include "platform/qt_surface.h"
+#include "platform/print/pdf_surface.h"
 
 class ProgressSurface : public PrinterSurface {
   public:
-    ProgressSurface(QtPrinterSurface& destination, std::ostream& report)
+    ProgressSurface(PdfPrinterSurface& destination, std::ostream& report)
         : destination_(destination), report_(report) {}
 
     void TextOut(int x, int y, const std::string& text) override;
@@ -32,7 +32,7 @@ class ProgressSurface : public PrinterSurface {
     // The destination draws in the font this surface holds. Asked once or
     // more for every character, so the name is passed on only when it was
     // set: setting it tells the destination to look its font up again.
-    QtPrinterSurface& Destination() {
+    PdfPrinterSurface& Destination() {
         if (forwardedNameSets_ != fontNameSets_) {
             destination_.SetFontName(font_.name);
             forwardedNameSets_ = fontNameSets_;
@@ -42,7 +42,7 @@ class ProgressSurface : public PrinterSurface {
         return destination_;
     }
 
-    QtPrinterSurface& destination_;
+    PdfPrinterSurface& destination_;
     std::ostream& report_;
     std::string title_;
     int pages_ = 0;

@@ -8,27 +8,27 @@
 #include <vector>
 
 #include <unistd.h>
-#include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
-#include "app/event_guard.h"
-#include "app/main_window.h"
-#include "app/status_texts.h"
+#include "cli/headless_host.h"
 #include "cli/options.h"
 #include "cli/progress_surface.h"
 #include "cli/shell_text.h"
 #include "cli/standard_streams.h"
-#include "platform/application.h"
-#include "platform/errors.h"
-#include "platform/file_names.h"
-#include "platform/form_conversion.h"
-#include "platform/interrupt_cleanup.h"
-#include "platform/qt_messages.h"
-#include "platform/qt_surface.h"
-#include "platform/text_form_check.h"
+#include "engine/event_guard.h"
+#include "engine/status_texts.h"
+#include "platform/base/application.h"
+#include "platform/base/errors.h"
+#include "platform/base/file_names.h"
+#include "platform/base/interrupt_cleanup.h"
+#include "platform/base/qt_messages.h"
+#include "platform/forms/form_conversion.h"
+#include "platform/forms/text_form_check.h"
+#include "platform/print/pdf_surface.h"
+#include "printers/print_command.h"
 #include "printers/table_listing.h"
 
 namespace {
@@ -106,7 +106,7 @@ std::optional<std::string> CheckPdfTarget(const std::string& name) {
 
 // How one file's command ended: 0 "Done!", 1 an error text on the status
 // line, 2 an error that stopped it. The command line reports the worst.
-int Outcome(const TForm1& form, bool failed) {
+int Outcome(const PrintHost& form, bool failed) {
     if (failed)
         return 2;
     return form.LastStatus == DoneText ? 0 : 1;
@@ -143,7 +143,7 @@ int Print(int argc, char** argv, CommandLine& request) {
             runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qor-print"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QOR_VERSION));
     bool failed = false;
@@ -157,16 +157,14 @@ int Print(int argc, char** argv, CommandLine& request) {
         std::cerr << ForShell(message) << "\n";
     };
 
-    TForm1 form;
-    Form1 = &form;
-    // Settings that cannot be saved were reported; they do not stop the print.
-    failed = false;
-    for (const auto& [box, on] : request.options)
-        (form.*box)->setChecked(on);
+    HeadlessHost form;
+    form.ReadSettings();
+    for (const auto& [option, on] : request.options)
+        form.SetOption(option, on);
     form.StatusObserver = [](const std::string& text) { std::cerr << ForShell(text) << "\n"; };
 
     // One destination for every file: one PDF, or on a queue one job per document.
-    std::unique_ptr<QtPrinterSurface> destination;
+    std::unique_ptr<PdfPrinterSurface> destination;
     RunGuarded([&request, &destination] {
         destination = request.pdf.empty() ? MakeCupsQueueSurface(request.queue.value_or(""))
                                           : MakePdfFileSurface(request.pdf);
@@ -184,7 +182,7 @@ int Print(int argc, char** argv, CommandLine& request) {
             return std::make_unique<ProgressSurface>(*destination, std::cerr);
         };
         failed = false;
-        RunGuarded([&form] { form.BitBtn1Click(); });
+        RunGuarded([&form] { RunPrintCommand(form); });
         worst = std::max(worst, Outcome(form, failed));
         form.RunningPageStart = PrintJob.RunningPage;
     }

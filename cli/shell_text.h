@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QString>
 
-#include "platform/file_names.h"
+#include "platform/base/file_names.h"
 
 // A name on the command line is the file system's own: decoded as the file
 // system decodes names, so it comes back to the same file.

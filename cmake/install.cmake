@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 # The program's icon for the icon theme: the scalable picture, and PNGs the
 # window's own drawing code renders at the sizes desktops look for first.
 add_executable(write_icon desktop/write_icon.cpp)
-target_link_libraries(write_icon PRIVATE qor16core)
+target_link_libraries(write_icon PRIVATE qor16_app)
 set(QOR_ICON_SIZES 48 128)
 set(QOR_ICON_PNGS)
 foreach(size ${QOR_ICON_SIZES})

@@ -1,11 +1,11 @@
 #include "engine/buffer_printer.h"
 
-#include "app/main_window.h"
 #include "engine/file_loading.h"
 #include "engine/line_renderer.h"
 #include "engine/page_frame.h"
+#include "engine/print_host.h"
 #include "engine/print_job.h"
-#include "platform/application.h"
+#include "platform/base/application.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr int32_t ProgressScale = 100;
 
 }  // namespace
 
-void PrintBuffer(TForm1& form) {
+void PrintBuffer(PrintHost& form) {
     OpenPrinterChannel(form);
     form.SetGauge(0);
     StartBufferCounters(form);
@@ -28,7 +28,7 @@ void PrintBuffer(TForm1& form) {
     ClosePrinterChannel(form);
 }
 
-void BreakPageWhenFull(TForm1& form) {
+void BreakPageWhenFull(PrintHost& form) {
     if (PrintJob.LineOnPage <= PrintJob.PageLines)
         return;
     PrintJob.LineOnPage = 1;
@@ -37,7 +37,7 @@ void BreakPageWhenFull(TForm1& form) {
     PrintPageHeader(form);
 }
 
-void ResetRendererForLine(TForm1&) {
+void ResetRendererForLine(PrintHost&) {
     PrintJob.WordStart = true;
     PrintJob.ProcHeading = false;
     // An open comment goes on into the next line.
@@ -45,7 +45,7 @@ void ResetRendererForLine(TForm1&) {
         PrintJob.TextStyle = AfterCommentStyle;
 }
 
-void PrintNumberedSourceLine(TForm1& form) {
+void PrintNumberedSourceLine(PrintHost& form) {
     if (form.Numbered())
         PrintLineNumber(form);
     PrintSourceLine(form);
@@ -53,7 +53,7 @@ void PrintNumberedSourceLine(TForm1& form) {
     PrintJob.LineOnPage = static_cast<int16_t>(PrintJob.LineOnPage + 1);
 }
 
-void ShowLineProgress(TForm1& form) {
+void ShowLineProgress(PrintHost& form) {
     if (PrintJob.LineCount <= 0)
         return;
     // Progress in 32-bit arithmetic: the product wraps rather than traps.
@@ -62,7 +62,7 @@ void ShowLineProgress(TForm1& form) {
     form.SetGauge(scaled / PrintJob.LineCount);
 }
 
-void PrintLineStep(TForm1& form, bool freshLine) {
+void PrintLineStep(PrintHost& form, bool freshLine) {
     BreakPageWhenFull(form);
     if (freshLine)
         ResetRendererForLine(form);

@@ -1,19 +1,19 @@
 #pragma once
-class TForm1;
+class PrintHost;
 
 // Prints the line buffer as a print document of its own.
-void PrintBuffer(TForm1& form);
+void PrintBuffer(PrintHost& form);
 
 // The per-line step, in pieces for the file printers that add to it.
 // Page-full test: ejects and prints the next page frame when the page is full.
-void BreakPageWhenFull(TForm1& form);
+void BreakPageWhenFull(PrintHost& form);
 // The file printers' fresh-line set-up of the renderer.
-void ResetRendererForLine(TForm1& form);
+void ResetRendererForLine(PrintHost& form);
 // Optional line number, the styled line, CurY + LineStep, LineOnPage + 1.
-void PrintNumberedSourceLine(TForm1& form);
+void PrintNumberedSourceLine(PrintHost& form);
 // Gauge := LineIndex * 100 div LineCount.
-void ShowLineProgress(TForm1& form);
+void ShowLineProgress(PrintHost& form);
 // The whole step; with freshLine the renderer is reset after the page test.
-void PrintLineStep(TForm1& form, bool freshLine);
+void PrintLineStep(PrintHost& form, bool freshLine);
 
 constexpr int LineStep = 52;

@@ -2,14 +2,14 @@
 
 #include <QFile>
 
-#include "app/main_window.h"
 #include "engine/page_layout.h"
+#include "engine/print_host.h"
 #include "engine/print_job.h"
-#include "platform/application.h"
-#include "platform/errors.h"
-#include "platform/file_names.h"
-#include "platform/source_encoding.h"
-#include "platform/windows1252.h"
+#include "platform/base/application.h"
+#include "platform/base/errors.h"
+#include "platform/base/file_names.h"
+#include "platform/base/source_encoding.h"
+#include "platform/base/windows1252.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::string ReadSourceBytes(const std::string& name) {
 
 }  // namespace
 
-void StartBufferCounters(TForm1& form) {
+void StartBufferCounters(PrintHost& form) {
     PrintJob.LineCount = form.memo1.Count();
     CountUnitPages(form);
     PrintJob.PageNo = 1;
@@ -44,7 +44,7 @@ void StartBufferCounters(TForm1& form) {
     form.ShowBufferCounts(PrintJob.TotalPages, PrintJob.LineCount);
 }
 
-void LoadSourceFile(TForm1& form, SourceKind kind) {
+void LoadSourceFile(PrintHost& form, SourceKind kind) {
     form.SetStatus(PrintJob.HeaderTitle);
     form.memo1.Clear();
     const std::string bytes = ReadSourceBytes(PrintJob.FileName);
@@ -56,20 +56,20 @@ void LoadSourceFile(TForm1& form, SourceKind kind) {
     Application.ProcessMessages();
 }
 
-void CountUnitPages(TForm1&) {
+void CountUnitPages(PrintHost&) {
     PrintJob.TotalPages = 0;
     PrintJob.TotalPages = static_cast<int16_t>(PrintJob.LineCount / LinesPerPage);
     if (PrintJob.LineCount % LinesPerPage > 0)
         PrintJob.TotalPages = static_cast<int16_t>(PrintJob.TotalPages + 1);
 }
 
-void OpenPrinterChannel(TForm1& form) {
+void OpenPrinterChannel(PrintHost& form) {
     form.HideOptionsPanel();
     PrintJob.Prn.Assign(form.Printer.get());
     PrintJob.Prn.Rewrite(PrintJob.HeaderTitle);
 }
 
-void ClosePrinterChannel(TForm1& form) {
+void ClosePrinterChannel(PrintHost& form) {
     PrintJob.Prn.Close();
     form.ShowOptionsPanel();
 }

@@ -1,22 +1,22 @@
 #pragma once
-class TForm1;
+class PrintHost;
 
 // What is loaded: a source as written (UTF-8 or Windows-1252, told by its
 // bytes), or the text of a converted binary form, always Windows-1252.
 enum class SourceKind { AsWritten, ConvertedForm };
 
 // Reads FileName into the line buffer and starts the per-file counters.
-void LoadSourceFile(TForm1& form, SourceKind kind = SourceKind::AsWritten);
+void LoadSourceFile(PrintHost& form, SourceKind kind = SourceKind::AsWritten);
 // The per-file counters from the buffer's lines: LineCount, TotalPages, PageNo
 // and LineOnPage 1, no procedure heading or implementation part yet, and the
 // counts shown in the progress panel.
-void StartBufferCounters(TForm1& form);
+void StartBufferCounters(PrintHost& form);
 // TotalPages from LineCount, LinesPerPage lines a page.
-void CountUnitPages(TForm1& form);
+void CountUnitPages(PrintHost& form);
 // Hides the options panel and opens Prn: begins a print document.
-void OpenPrinterChannel(TForm1& form);
+void OpenPrinterChannel(PrintHost& form);
 // Closes Prn, which ends the document, and shows the options panel again.
-void ClosePrinterChannel(TForm1& form);
+void ClosePrinterChannel(PrintHost& form);
 
 // Largest file the line buffer accepts, in bytes.
 constexpr long long MaxSourceFileSize = 32758;

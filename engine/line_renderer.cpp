@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/main_window.h"
 #include "engine/page_layout.h"
+#include "engine/print_host.h"
 #include "engine/print_job.h"
-#include "platform/short_text.h"
+#include "platform/base/short_text.h"
 
 const std::array<const char*, 64> Keywords = {
     "AND",         "AS",         "ASM",     "ARRAY",
@@ -45,7 +45,7 @@ bool IsWordChar(char c) {
     return IsLetter(c) || (c >= '0' && c <= '9');
 }
 
-const std::string& CurrentLine(const TForm1& form) {
+const std::string& CurrentLine(const PrintHost& form) {
     return form.memo1.Line(PrintJob.LineIndex);
 }
 
@@ -86,7 +86,7 @@ void SetTextStyle(int16_t value) {
     PrintJob.TextStyle = value;
 }
 
-void ScanCharacter(TForm1& form, const LineCharacters& chars) {
+void ScanCharacter(PrintHost& form, const LineCharacters& chars) {
     const int at = PrintJob.CharIndex;
     const char c = chars.Lead(at);
 
@@ -126,7 +126,7 @@ void ScanCharacter(TForm1& form, const LineCharacters& chars) {
 
 }  // namespace
 
-void PrintSourceLine(TForm1& form) {
+void PrintSourceLine(PrintHost& form) {
     PrintJob.CurX = 0;
     PrintJob.IsKeyword = false;
     // A copy: the line must not change under the renderer while it draws.
@@ -145,7 +145,7 @@ void PrintSourceLine(TForm1& form) {
         PrintJob.Prn.WriteLn();
 }
 
-void PrintStyledChar(TForm1& form, const std::string& c) {
+void PrintStyledChar(PrintHost& form, const std::string& c) {
     PrinterSurface& surface = *form.Printer;
 
     switch (PrintJob.TextStyle) {
@@ -179,7 +179,7 @@ void PrintStyledChar(TForm1& form, const std::string& c) {
         surface.SetFontStyle(0);
 }
 
-void ClassifyWord(TForm1& form) {
+void ClassifyWord(PrintHost& form) {
     const std::string word = UpperAscii(PrintJob.Token);
     PrintJob.IsKeyword = std::any_of(Keywords.begin(), Keywords.end(),
                                      [&word](const char* keyword) { return word == keyword; });
@@ -192,7 +192,7 @@ void ClassifyWord(TForm1& form) {
     }
 }
 
-void PrintLineNumber(TForm1& form) {
+void PrintLineNumber(PrintHost& form) {
     PrinterSurface& surface = *form.Printer;
     const std::string number = std::to_string(PrintJob.LineIndex + 1);
     surface.SetFontStyle(0);

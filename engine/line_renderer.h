@@ -2,15 +2,15 @@
 #include <array>
 #include <string>
 
-class TForm1;
+class PrintHost;
 
 // The 64 reserved words, upper case, in table order.
 extern const std::array<const char*, 64> Keywords;
 
 // Prints line LineIndex of the line buffer, styled; does not move CurY.
-void PrintSourceLine(TForm1& form);
+void PrintSourceLine(PrintHost& form);
 // Steps of PrintSourceLine: one character (its UTF-8 bytes), and the word just scanned.
-void PrintStyledChar(TForm1& form, const std::string& c);
-void ClassifyWord(TForm1& form);
+void PrintStyledChar(PrintHost& form, const std::string& c);
+void ClassifyWord(PrintHost& form);
 // Prints LineIndex + 1 in front of the line.
-void PrintLineNumber(TForm1& form);
+void PrintLineNumber(PrintHost& form);

@@ -4,12 +4,12 @@
 
 #include <QDateTime>
 
-#include "app/main_window.h"
 #include "engine/page_layout.h"
+#include "engine/print_host.h"
 #include "engine/print_job.h"
-#include "platform/application.h"
-#include "platform/file_names.h"
-#include "platform/short_text.h"
+#include "platform/base/application.h"
+#include "platform/base/file_names.h"
+#include "platform/base/short_text.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string UpperAnyScript(const std::string& text) {
 
 }  // namespace
 
-void PrintPageHeader(TForm1& form) {
+void PrintPageHeader(PrintHost& form) {
     PrinterSurface& surface = *form.Printer;
     const std::string now = DateTimeText(QDateTime::currentDateTime());
 
@@ -68,7 +68,7 @@ void PrintPageHeader(TForm1& form) {
     Application.ProcessMessages();
 }
 
-void StartNewPage(TForm1& form) {
+void StartNewPage(PrintHost& form) {
     if (form.CanvasMode())
         form.Printer->NewPage();
     else

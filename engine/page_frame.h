@@ -1,7 +1,7 @@
 #pragma once
-class TForm1;
+class PrintHost;
 
 // Header, footer and frame (or two blank channel lines) of the current page.
-void PrintPageHeader(TForm1& form);
+void PrintPageHeader(PrintHost& form);
 // Ends the current page; callers follow it with PageNo + 1 and PrintPageHeader.
-void StartNewPage(TForm1& form);
+void StartNewPage(PrintHost& form);

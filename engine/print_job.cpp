@@ -1,7 +1,7 @@
 #include "engine/print_job.h"
 
-#include "platform/ini_file.h"
-#include "platform/short_text.h"
+#include "platform/base/ini_file.h"
+#include "platform/base/short_text.h"
 
 PrintJobRecord PrintJob;
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/printer_surface.h"
-#include "platform/errors.h"
-#include "platform/print_error_codes.h"
-#include "platform/short_text.h"
+#include "platform/base/errors.h"
+#include "platform/base/print_error_codes.h"
+#include "platform/base/short_text.h"
 
 namespace {
 

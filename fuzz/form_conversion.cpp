@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/errors.h"
-#include "platform/form_conversion.h"
+#include "platform/base/errors.h"
+#include "platform/forms/form_conversion.h"
 
 namespace {
 

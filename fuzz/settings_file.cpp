@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/errors.h"
-#include "platform/ini_file.h"
-#include "platform/short_text.h"
+#include "platform/base/errors.h"
+#include "platform/base/ini_file.h"
+#include "platform/base/short_text.h"
 
 namespace {
 

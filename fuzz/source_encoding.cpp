@@ -13,7 +13,7 @@
 #include <QStringDecoder>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/source_encoding.h"
+#include "platform/base/source_encoding.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <QDir>
 
 #include "app/main_window.h"
-#include "app/status_texts.h"
 #include "engine/print_job.h"
+#include "engine/status_texts.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/application.h"
-#include "platform/errors.h"
+#include "platform/base/application.h"
+#include "platform/base/errors.h"
 #include "tests/support/recording_surface.h"
 
 namespace {

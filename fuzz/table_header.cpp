@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/errors.h"
-#include "platform/short_text.h"
-#include "platform/table_reading.h"
-#include "platform/tables.h"
+#include "platform/base/errors.h"
+#include "platform/base/short_text.h"
+#include "platform/tables/table_reading.h"
+#include "platform/tables/tables.h"
 #include "printers/table_listing.h"
 
 namespace {

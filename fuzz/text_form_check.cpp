@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/text_form_check.h"
+#include "platform/forms/text_form_check.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;

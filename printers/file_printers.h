@@ -1,13 +1,13 @@
 #pragma once
 // The file printers: each takes the window, reads FileName and HeaderTitle,
 // and returns nothing.
-class TForm1;
+class PrintHost;
 
-void PrintProject(TForm1& form);
-void PrintUnit(TForm1& form);
-void PrintUnitSummary(TForm1& form);
-void PrintUnitForm(TForm1& form);  // the form follow-up of a unit
-void PrintTextFile(TForm1& form);
-void PrintFormIfExists(TForm1& form);
-void PrintForm(TForm1& form);
-void PrintTableStructure(TForm1& form);
+void PrintProject(PrintHost& form);
+void PrintUnit(PrintHost& form);
+void PrintUnitSummary(PrintHost& form);
+void PrintUnitForm(PrintHost& form);  // the form follow-up of a unit
+void PrintTextFile(PrintHost& form);
+void PrintFormIfExists(PrintHost& form);
+void PrintForm(PrintHost& form);
+void PrintTableStructure(PrintHost& form);

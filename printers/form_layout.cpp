@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "platform/windows1252.h"
+#include "platform/base/windows1252.h"
 
 namespace {
 

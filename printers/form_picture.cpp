@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "engine/file_loading.h"
 #include "engine/page_frame.h"
+#include "engine/print_host.h"
 #include "engine/print_job.h"
-#include "platform/short_text.h"
+#include "platform/base/short_text.h"
 #include "printers/form_layout.h"
 
 namespace {
@@ -404,7 +404,7 @@ void DrawFormPicture(PrinterSurface& surface, const FormObject& root, const Pict
     Picture(surface).Draw(root, area);
 }
 
-void PrintFormPicture(TForm1& form) {
+void PrintFormPicture(PrintHost& form) {
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(form.memo1.Count()));
     for (int i = 0; i < form.memo1.Count(); ++i)

@@ -4,7 +4,7 @@
 // components as small boxes, and the objects whose place cannot be known
 // listed underneath.
 class PrinterSurface;
-class TForm1;
+class PrintHost;
 struct FormObject;
 
 struct PictureArea {
@@ -13,7 +13,7 @@ struct PictureArea {
 
 // The text in the line buffer as one print document of one page, with the
 // page frame of every document; a text that holds no object prints nothing.
-void PrintFormPicture(TForm1& form);
+void PrintFormPicture(PrintHost& form);
 
 // Draws the picture of the form whose root object is given inside the area.
 void DrawFormPicture(PrinterSurface& surface, const FormObject& root, const PictureArea& area);

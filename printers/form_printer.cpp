@@ -7,17 +7,17 @@
 #include <QFile>
 #include <QTemporaryFile>
 
-#include "app/main_window.h"
-#include "app/status_texts.h"
 #include "engine/buffer_printer.h"
 #include "engine/file_loading.h"
 #include "engine/page_frame.h"
-#include "platform/errors.h"
-#include "platform/file_names.h"
-#include "platform/form_conversion.h"
-#include "platform/short_text.h"
-#include "platform/tables.h"
-#include "platform/text_form_check.h"
+#include "engine/print_host.h"
+#include "engine/status_texts.h"
+#include "platform/base/errors.h"
+#include "platform/base/file_names.h"
+#include "platform/base/short_text.h"
+#include "platform/forms/form_conversion.h"
+#include "platform/forms/text_form_check.h"
+#include "platform/tables/tables.h"
 #include "printers/file_printers.h"
 #include "printers/form_picture.h"
 #include "printers/line_tests.h"
@@ -90,7 +90,7 @@ struct RememberedNames {
     std::string table;
 };
 
-void CollectTableName(TForm1& form, const std::string& L, RememberedNames& names) {
+void CollectTableName(PrintHost& form, const std::string& L, RememberedNames& names) {
     PrintJob.NameLength = static_cast<int16_t>(CharacterCount(L));
     const std::string U = UpperAscii(L);
     if (Contains(U, "DATABASENAME"))
@@ -111,7 +111,7 @@ bool NamesImageData(const std::string& line) {
     return Contains(U, "ICON.DATA") || Contains(U, "GLYPH.DATA");
 }
 
-void PrintFormLine(TForm1& form, RememberedNames& names) {
+void PrintFormLine(PrintHost& form, RememberedNames& names) {
     const std::string L = form.memo1.Line(PrintJob.LineIndex);
     if (form.DbStructure())
         CollectTableName(form, L, names);
@@ -129,7 +129,7 @@ void PrintFormLine(TForm1& form, RememberedNames& names) {
     ShowLineProgress(form);
 }
 
-void PrintTables(TForm1& form) {
+void PrintTables(PrintHost& form) {
     const int32_t lastTable = form.ListBox2.Count() - 1;
     for (PrintJob.TableIndex = 0; PrintJob.TableIndex <= lastTable; ++PrintJob.TableIndex) {
         PrintJob.FileName = form.ListBox2[PrintJob.TableIndex];
@@ -142,7 +142,7 @@ void PrintTables(TForm1& form) {
 
 }  // namespace
 
-void PrintFormIfExists(TForm1& form) {
+void PrintFormIfExists(PrintHost& form) {
     PrintJob.FormFileName = PrintJob.FileName;
     PrintJob.HeaderTitle = ShortText(PrintJob.FileName);
     if (FileExists(PrintJob.FormFileName)) {
@@ -152,7 +152,7 @@ void PrintFormIfExists(TForm1& form) {
     form.SetErrorStatus(MissingFormText(PrintJob.FormFileName));
 }
 
-void PrintForm(TForm1& form) {
+void PrintForm(PrintHost& form) {
     PrintJob.HeaderTitle = ShortText(PrintJob.FileName);
     // The converted text goes to a private file in the user's temporary folder:
     // a form in a read-only folder still prints, runs that print one form at

@@ -1,10 +1,10 @@
 // PrintProject: the project file, then every unit it names in quotes.
-#include "app/main_window.h"
 #include "engine/buffer_printer.h"
 #include "engine/file_loading.h"
 #include "engine/page_frame.h"
-#include "platform/file_names.h"
-#include "platform/short_text.h"
+#include "engine/print_host.h"
+#include "platform/base/file_names.h"
+#include "platform/base/short_text.h"
 #include "printers/file_printers.h"
 #include "printers/line_tests.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 // A line names a unit when it holds "IN" (anywhere, any case), no "(*", and a
 // quoted text; the first quoted text is the unit's file name.
-void CollectUnitReference(TForm1& form) {
+void CollectUnitReference(PrintHost& form) {
     const std::string& L = form.memo1.Line(PrintJob.LineIndex);
     if (Contains(L, "(*"))
         return;
@@ -29,7 +29,7 @@ void CollectUnitReference(TForm1& form) {
 
 }  // namespace
 
-void PrintProject(TForm1& form) {
+void PrintProject(PrintHost& form) {
     LoadSourceFile(form);
     OpenPrinterChannel(form);
     PrintPageHeader(form);

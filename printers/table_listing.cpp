@@ -1,8 +1,8 @@
 #include "printers/table_listing.h"
 
-#include "platform/short_text.h"
-#include "platform/tables.h"
-#include "platform/windows1252.h"
+#include "platform/base/short_text.h"
+#include "platform/base/windows1252.h"
+#include "platform/tables/tables.h"
 
 // A table's field names are Windows-1252, as its program wrote them.
 std::vector<std::string> TableListing(const std::string& path, const std::string& title) {

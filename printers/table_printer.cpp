@@ -1,15 +1,15 @@
 // PrintTableStructure: the field list of one table, as a listing of its own.
 #include <QFileInfo>
 
-#include "app/main_window.h"
 #include "engine/buffer_printer.h"
-#include "platform/file_names.h"
-#include "platform/short_text.h"
-#include "platform/tables.h"
+#include "engine/print_host.h"
+#include "platform/base/file_names.h"
+#include "platform/base/short_text.h"
+#include "platform/tables/tables.h"
 #include "printers/file_printers.h"
 #include "printers/table_listing.h"
 
-void PrintTableStructure(TForm1& form) {
+void PrintTableStructure(PrintHost& form) {
     form.SetStatus(PrintJob.HeaderTitle);
     const auto table = ResolveTableName(PrintJob.FileName);
     PrintJob.FileDate =

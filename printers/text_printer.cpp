@@ -1,11 +1,11 @@
 // PrintTextFile: a plain text file, long lines wrapped after 98 characters.
-#include "app/main_window.h"
 #include "engine/buffer_printer.h"
 #include "engine/file_loading.h"
 #include "engine/line_renderer.h"
 #include "engine/page_frame.h"
 #include "engine/page_layout.h"
-#include "platform/short_text.h"
+#include "engine/print_host.h"
+#include "platform/base/short_text.h"
 #include "printers/file_printers.h"
 
 namespace {
@@ -14,7 +14,7 @@ constexpr std::size_t WrapLength = 98;
 constexpr int UnnumberedIndent = 22;
 
 // A line (or continuation) drawn plainly, in the font the page header left.
-void PrintPlainLine(TForm1& form, const std::string& text) {
+void PrintPlainLine(PrintHost& form, const std::string& text) {
     if (form.CanvasMode()) {
         form.Printer->TextOut(TextLeft, PrintJob.CurY, text);
         return;
@@ -25,7 +25,7 @@ void PrintPlainLine(TForm1& form, const std::string& text) {
     PrintJob.Prn.WriteLn();
 }
 
-void PrintTextLine(TForm1& form) {
+void PrintTextLine(PrintHost& form) {
     BreakPageWhenFull(form);
 
     std::string line = form.memo1.Line(PrintJob.LineIndex);
@@ -59,7 +59,7 @@ void PrintTextLine(TForm1& form) {
 
 }  // namespace
 
-void PrintTextFile(TForm1& form) {
+void PrintTextFile(PrintHost& form) {
     LoadSourceFile(form);
     OpenPrinterChannel(form);
     PrintPageHeader(form);

@@ -1,9 +1,9 @@
 // PrintUnit: a unit printed line by line while its declarations are gathered.
-#include "app/main_window.h"
 #include "engine/buffer_printer.h"
 #include "engine/file_loading.h"
 #include "engine/page_frame.h"
-#include "platform/short_text.h"
+#include "engine/print_host.h"
+#include "platform/base/short_text.h"
 #include "printers/file_printers.h"
 #include "printers/line_tests.h"
 
@@ -15,7 +15,7 @@ std::string NumberedEntry(const std::string& line) {
 
 // The declaration scan: a line-oriented text search, not a parse. The nine
 // rules run in this order, each on the state the one before left.
-void ScanDeclarationLine(TForm1& form) {
+void ScanDeclarationLine(PrintHost& form) {
     const std::string& L = form.memo1.Line(PrintJob.LineIndex);
     const std::string U = UpperAscii(L);
 
@@ -51,7 +51,7 @@ void ScanDeclarationLine(TForm1& form) {
 
 }  // namespace
 
-void PrintUnit(TForm1& form) {
+void PrintUnit(PrintHost& form) {
     LoadSourceFile(form);
     OpenPrinterChannel(form);
     PrintPageHeader(form);

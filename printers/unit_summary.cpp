@@ -1,8 +1,8 @@
 // The closing steps of a unit: its summary listing and its form file.
-#include "app/main_window.h"
 #include "engine/buffer_printer.h"
-#include "platform/file_names.h"
-#include "platform/short_text.h"
+#include "engine/print_host.h"
+#include "platform/base/file_names.h"
+#include "platform/base/short_text.h"
 #include "printers/file_printers.h"
 
 namespace {
@@ -17,7 +17,7 @@ void AppendSection(LineBuffer& buffer, const char* heading, const WorkList& list
 
 }  // namespace
 
-void PrintUnitSummary(TForm1& form) {
+void PrintUnitSummary(PrintHost& form) {
     LineBuffer& buffer = form.memo1;
     buffer.Clear();
     buffer.Append("SUMMARY of ");
@@ -37,7 +37,7 @@ void PrintUnitSummary(TForm1& form) {
     PrintBuffer(form);
 }
 
-void PrintUnitForm(TForm1& form) {
+void PrintUnitForm(PrintHost& form) {
     // The form file is named with ".DFM" in capitals, whatever the unit's
     // extension; a unit without one may have a Lazarus form instead.
     const std::string unit = PrintJob.FileName;

@@ -12,8 +12,8 @@
 #include <QPushButton>
 
 #include "app/main_window.h"
-#include "platform/application.h"
-#include "platform/qt_surface.h"
+#include "platform/base/application.h"
+#include "platform/print/pdf_surface.h"
 #include "tests/printers/printer_test_support.h"
 #include "tests/support/print_fixture.h"
 #include "tests/support/settings_fixture.h"

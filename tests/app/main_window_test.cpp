@@ -20,7 +20,7 @@
 #include "app/main_window.h"
 #include "app/print_dialogs.h"
 #include "engine/print_job.h"
-#include "platform/application.h"
+#include "platform/base/application.h"
 #include "tests/support/settings_fixture.h"
 
 namespace {

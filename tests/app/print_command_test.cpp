@@ -5,10 +5,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "app/event_guard.h"
 #include "app/print_dialogs.h"
-#include "platform/errors.h"
-#include "platform/short_text.h"
+#include "engine/event_guard.h"
+#include "platform/base/errors.h"
+#include "platform/base/short_text.h"
 #include "tests/printers/printer_test_support.h"
 #include "tests/support/form_bytes.h"
 #include "tests/support/settings_fixture.h"

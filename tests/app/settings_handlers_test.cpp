@@ -14,9 +14,9 @@
 
 #include "app/main_window.h"
 #include "engine/print_job.h"
-#include "platform/application.h"
-#include "platform/file_names.h"
-#include "platform/ini_file.h"
+#include "platform/base/application.h"
+#include "platform/base/file_names.h"
+#include "platform/base/ini_file.h"
 #include "tests/support/settings_fixture.h"
 
 namespace {

@@ -165,11 +165,12 @@ root)
     [ "$(cat full/long.pdf)" = "$earlier" ] || fail "the earlier PDF was changed"
     [ "$(ls -A full)" = long.pdf ] || fail "left on the full disk: $(ls -A full)"
 
-    # A read-only settings folder with no settings file: reported, and the print goes on.
+    # A read-only settings folder with no settings file: qor-print only reads
+    # the settings, so nothing is reported and the print goes on.
     mount_tmpfs "$work/readonly" ro,size=16k
     printf 'unit One;\nend.\n' >ONE.PAS
     XDG_CONFIG_HOME="$work/readonly" run 0 --pdf one.pdf ONE.PAS
-    has_line "Unable to write to $work/readonly/THEQOR16.INI"
+    ! grep -q 'Unable to write' "$work/err" || fail "qor-print tried to write the settings"
     has_line 'Done!'
     pdftotext one.pdf - | grep -q 'unit One;' || fail "nothing printed with read-only settings"
     ;;

@@ -84,11 +84,11 @@ names)
         [ "$(pdfinfo "$work/names.pdf" | awk '/^Pages:/ {print $2}')" -eq 4 ] ||
             fail "$name: not four pages"
     done
-    # The help path stored at the first start is the folder's own name.
+    # A first start from a folder of another script prints, and qor-print
+    # leaves the settings to the window: it writes no settings file.
     (export XDG_CONFIG_HOME="$work/first-start" && cd "$work/Магазин" &&
         run 0 "$work/help.pdf" "Магазин1.pas")
-    grep -qxF "Help=$work/Магазин" "$work/first-start/THEQOR16.INI" ||
-        { cat "$work/first-start/THEQOR16.INI"; fail "help path not kept whole"; }
+    [ ! -e "$work/first-start/THEQOR16.INI" ] || fail "qor-print wrote the settings file"
 
     # A path typed in another letter case from another folder finds the
     # project, and its units are those of the project's own folder.

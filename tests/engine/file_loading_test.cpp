@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 
 #include "engine/print_job.h"
-#include "platform/errors.h"
-#include "platform/file_names.h"
+#include "platform/base/errors.h"
+#include "platform/base/file_names.h"
 #include "tests/support/print_fixture.h"
 
 namespace {

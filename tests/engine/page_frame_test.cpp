@@ -6,7 +6,7 @@
 
 #include "engine/file_loading.h"
 #include "engine/print_job.h"
-#include "platform/file_names.h"
+#include "platform/base/file_names.h"
 #include "tests/support/print_fixture.h"
 
 namespace {

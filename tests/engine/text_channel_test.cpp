@@ -9,7 +9,7 @@
 
 #include "tests/support/platform_error.h"
 
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 #include "tests/support/recording_surface.h"
 
 // With "Times New Roman" 10 every digit is 21 units wide and a line 46 units

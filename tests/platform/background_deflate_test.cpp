@@ -1,4 +1,4 @@
-#include "platform/background_deflate.h"
+#include "platform/pdf/background_deflate.h"
 
 #include <string>
 #include <vector>

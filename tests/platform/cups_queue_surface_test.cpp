@@ -15,7 +15,7 @@
 #include <QPageSize>
 #include "tests/support/platform_error.h"
 
-#include "platform/qt_surface.h"
+#include "platform/print/pdf_surface.h"
 #include "tests/support/pdf_tools.h"
 
 namespace {
@@ -74,7 +74,7 @@ class CupsQueueSurfaceTest : public ::testing::Test {
     }
 
     // Prints one document with the given lines and returns the finished job.
-    std::optional<Job> PrintDocument(QtPrinterSurface& surface, const std::string& title,
+    std::optional<Job> PrintDocument(PdfPrinterSurface& surface, const std::string& title,
                                      const std::string& text) {
         surface.BeginDoc(title);
         surface.TextOut(325, 100, text);

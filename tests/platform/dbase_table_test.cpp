@@ -7,7 +7,7 @@
 
 #include <QTemporaryDir>
 
-#include "platform/tables.h"
+#include "platform/tables/tables.h"
 #include "tests/platform/table_test_files.h"
 
 namespace {

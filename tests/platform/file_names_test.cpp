@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <QFileInfo>
 
-#include "platform/file_names.h"
+#include "platform/base/file_names.h"
 #include "tests/printers/printer_test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The binary form reader: real forms against the text the form designer wrote,
 // every value type and object prefix on small built forms, and damaged input.
-#include "platform/form_conversion.h"
+#include "platform/forms/form_conversion.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 #include "tests/support/form_bytes.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "platform/errors.h"
-#include "platform/ini_file.h"
+#include "platform/base/errors.h"
+#include "platform/base/ini_file.h"
 #include "tests/support/settings_fixture.h"
 
 TEST(ProfileFile, ReadsWithTheOldProfileRules) {

@@ -1,4 +1,4 @@
-#include "platform/paper_size.h"
+#include "platform/print/paper_size.h"
 
 #include <gtest/gtest.h>
 

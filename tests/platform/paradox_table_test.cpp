@@ -12,7 +12,7 @@ extern "C" {
 #include <paradox.h>
 }
 
-#include "platform/tables.h"
+#include "platform/tables/tables.h"
 #include "tests/platform/table_test_files.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/pdf_document.h"
+#include "platform/pdf/pdf_document.h"
 
 #include <cmath>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/pdf_syntax.h"
+#include "platform/pdf/pdf_syntax.h"
 
 #include <gtest/gtest.h>
 

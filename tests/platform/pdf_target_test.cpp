@@ -14,8 +14,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "platform/errors.h"
-#include "platform/qt_surface.h"
+#include "platform/base/errors.h"
+#include "platform/print/pdf_surface.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/platform_error.h"
 #include "tests/support/small_file_system.h"
@@ -36,7 +36,7 @@ void WriteFile(const std::string& path, const std::string& text) {
 }
 
 // One document of `pages` pages, each with a few lines of text.
-void PrintPages(QtPrinterSurface& surface, const std::string& title, int pages) {
+void PrintPages(PdfPrinterSurface& surface, const std::string& title, int pages) {
     surface.BeginDoc(title);
     for (int page = 1; page <= pages; ++page) {
         if (page > 1)

@@ -1,7 +1,7 @@
 // Texts are UTF-8 and cut at 255 characters, never inside a character.
 #include <gtest/gtest.h>
 
-#include "platform/short_text.h"
+#include "platform/base/short_text.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include "platform/source_encoding.h"
+#include "platform/base/source_encoding.h"
 
-#include "platform/windows1252.h"
+#include "platform/base/windows1252.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/errors.h"
-#include "platform/tables.h"
+#include "platform/base/errors.h"
+#include "platform/tables/tables.h"
 
 inline std::string TableSample(const std::string& file) {
     return std::string(QOR_SOURCE_DIR) + "/tests/data/tables/" + file;

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/tables.h"
+#include "platform/tables/tables.h"
 #include "tests/platform/table_test_files.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // A form file saved as text is told from a binary one by its first word.
 #include <gtest/gtest.h>
 
-#include "platform/text_form_check.h"
+#include "platform/forms/text_form_check.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 
-#include "platform/truetype_subset.h"
+#include "platform/fonts/truetype_subset.h"
 
 namespace {
 

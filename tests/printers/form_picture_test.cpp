@@ -10,7 +10,7 @@
 
 #include <QTemporaryDir>
 
-#include "platform/qt_surface.h"
+#include "platform/print/pdf_surface.h"
 #include "printers/form_layout.h"
 #include "tests/printers/printer_test_support.h"
 #include "tests/support/pdf_tools.h"

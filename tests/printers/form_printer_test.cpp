@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 #include "printers/file_printers.h"
 #include "tests/printers/printer_test_support.h"
 #include "tests/support/form_bytes.h"

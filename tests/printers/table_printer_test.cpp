@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QLineEdit>
 
-#include "platform/short_text.h"
-#include "platform/errors.h"
-#include "platform/file_names.h"
+#include "platform/base/errors.h"
+#include "platform/base/file_names.h"
+#include "platform/base/short_text.h"
 #include "printers/file_printers.h"
 #include "tests/printers/printer_test_support.h"
 

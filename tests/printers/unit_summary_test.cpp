@@ -2,7 +2,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
-#include "platform/short_text.h"
+#include "platform/base/short_text.h"
 #include "printers/file_printers.h"
 #include "tests/printers/printer_test_support.h"
 

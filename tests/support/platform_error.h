@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 inline std::string PlatformErrorOf(const std::function<void()>& action) {
     try {

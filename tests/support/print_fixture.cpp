@@ -4,7 +4,7 @@
 #include <QCheckBox>
 
 #include "engine/print_job.h"
-#include "platform/application.h"
+#include "platform/base/application.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QFontMetrics>
 #include <QPageLayout>
 
-#include "platform/printer_fonts.h"
+#include "platform/fonts/printer_fonts.h"
 
 namespace {
 

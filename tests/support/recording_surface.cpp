@@ -5,8 +5,8 @@
 #include <QFontMetrics>
 #include <QPrinter>
 
-#include "platform/errors.h"
-#include "platform/printer_fonts.h"
+#include "platform/base/errors.h"
+#include "platform/fonts/printer_fonts.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QFile>
 
-#include "platform/application.h"
+#include "platform/base/application.h"
 
 SettingsFolder::SettingsFolder() : oldConfig_(qgetenv("XDG_CONFIG_HOME")) {
     qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());

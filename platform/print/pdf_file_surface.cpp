@@ -1,0 +1,69 @@
+// One PDF file for a whole print command. The PDF stays open from the first
+// document to Finish, so every document of the command lands in the same
+// file, each starting on a page of its own. The file takes the place of
+// an earlier one at its name only once it is complete.
+#include <exception>
+
+#include "platform/base/errors.h"
+#include "platform/base/print_error_codes.h"
+#include "platform/print/pdf_file_output.h"
+#include "platform/print/pdf_surface.h"
+
+namespace {
+
+class PdfFileSurface : public PdfPrinterSurface {
+  public:
+    PdfFileSurface(const std::string& path, const QPageSize& paper)
+        : PdfPrinterSurface(WholeSheet(paper)), output_(path) {}
+
+    ~PdfFileSurface() override {
+        // A command that failed keeps what it printed.
+        try {
+            Finish();
+        } catch (const std::exception&) {
+            // Nobody is left to report to; the earlier file stays.
+        }
+    }
+
+    void BeginDoc(const std::string& title) override {
+        if (printing_)
+            throw PlatformError("Printing in progress");
+        // A finished file is complete; starting it again would overwrite it.
+        if (finished_)
+            RaiseIOError(FileNotOpen);
+        if (Painting()) {
+            NextPage();
+        } else {
+            output_.Start();
+            StartPainting(output_, title);
+        }
+        printing_ = true;
+    }
+
+    void EndDoc() override {
+        RequirePrinting();
+        FlushText();
+        printing_ = false;
+        output_.Check();
+    }
+
+    void Finish() override {
+        printing_ = false;
+        if (finished_)
+            return;
+        finished_ = true;
+        StopPainting();
+        output_.Commit();
+    }
+
+  private:
+    PdfFileOutput output_;
+    bool finished_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<PdfPrinterSurface> MakePdfFileSurface(const std::string& path,
+                                                      const std::optional<QPageSize>& paper) {
+    return std::make_unique<PdfFileSurface>(path, paper.value_or(SystemPaper()));
+}

@@ -1,0 +1,332 @@
+#include "platform/print/pdf_surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include <QCoreApplication>
+#include <QPageLayout>
+
+#include "platform/base/errors.h"
+#include "platform/base/print_error_codes.h"
+#include "platform/fonts/printer_fonts.h"
+#include "platform/print/checked_output.h"
+#include "platform/print/shaped_text.h"
+
+namespace {
+
+// How far Qt leans a face without italics that stands in for an italic one.
+constexpr double SyntheticSlant = 0.3;
+
+// Control characters have no glyph of their own and letters of scripts the
+// font lacks come from another installed font: Qt's shaping decides how
+// these look, as it does for drawText.
+bool NeedsShaping(const QRawFont& raw, const QString& text) {
+    const QList<uint> codes = text.toUcs4();
+    return std::any_of(codes.begin(), codes.end(), [&raw](uint c) {
+        return c < 0x20 || c == 0x7F || (c >= 0x80 && !raw.supportsCharacter(c));
+    });
+}
+
+// Whether a face stands upright by its own tables (the raw font reports the
+// style asked for, not the face's): no italic bit in head's style, no angle
+// in post.
+bool IsUpright(const QRawFont& face) {
+    const QByteArray head = face.fontTable("head");
+    const QByteArray post = face.fontTable("post");
+    const auto byte = [](const QByteArray& table, qsizetype at) {
+        return static_cast<unsigned char>(table[at]);
+    };
+    const bool italicStyle = head.size() >= 46 && (byte(head, 45) & 0x02) != 0;
+    const bool angled =
+        post.size() >= 8 && (byte(post, 4) | byte(post, 5) | byte(post, 6) | byte(post, 7)) != 0;
+    return !italicStyle && !angled;
+}
+
+// A tab is one character of the font, drawn and measured as a space: Qt
+// would otherwise move it to a tab stop far to the right.
+QString SurfaceText(const std::string& text) {
+    QString decoded = QString::fromStdString(text);
+    decoded.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return decoded;
+}
+
+// The one character of a UTF-8 text when it is below 256, the characters the
+// fonts keep a table of.
+std::optional<char32_t> SingleLatin1(const std::string& text) {
+    const auto b0 = static_cast<unsigned char>(text[0]);
+    if (text.size() == 1 && b0 < 0x80)
+        return b0;
+    if (text.size() != 2 || (b0 & 0xE0) != 0xC0)
+        return std::nullopt;
+    const auto b1 = static_cast<unsigned char>(text[1]);
+    const char32_t code = ((b0 & 0x1Fu) << 6) | (b1 & 0x3Fu);
+    if ((b1 & 0xC0) != 0x80 || code < 0x80 || code > 0xFF)
+        return std::nullopt;
+    return code;
+}
+
+}  // namespace
+
+PdfPrinterSurface::PdfPrinterSurface(const PageGeometry& page) : page_(page), fonts_(measuring_) {
+    measuring_.setResolution(DeviceUnitsPerInch);
+}
+
+// Destinations finish in their own destructors.
+PdfPrinterSurface::~PdfPrinterSurface() = default;
+
+void PdfPrinterSurface::SetPage(const PageGeometry& page) {
+    page_ = page;
+}
+
+int PdfPrinterSurface::DocumentFont(const FontCache::Entry& font) {
+    // Most texts are in the font of the text before them.
+    if (font.id == lastFont_.first)
+        return lastFont_.second;
+    auto known = documentFonts_.find(font.id);
+    if (known == documentFonts_.end())
+        known = documentFonts_.emplace(font.id, document_->AddFont(font.raw)).first;
+    lastFont_ = *known;
+    return known->second;
+}
+
+int PdfPrinterSurface::DocumentFont(const QRawFont& font) {
+    const QString key = font.familyName() + u'/' + font.styleName() + u'/' +
+                        QString::number(font.weight()) + u'/' +
+                        QString::number(static_cast<int>(font.style()));
+    const auto known = otherFonts_.find(key);
+    if (known != otherFonts_.end())
+        return known->second;
+    const int number = document_->AddFont(font);
+    otherFonts_.emplace(key, number);
+    return number;
+}
+
+void PdfPrinterSurface::TextOut(int x, int y, const std::string& text) {
+    RequirePrinting();
+    if (text.empty())
+        return;
+    FontCache::Entry& font = Current();
+    const bool underlined = (font_.style & StyleUnderline) != 0;
+    const int left = x + page_.origin.x();
+    // The surface's position is the top left of the text; glyphs sit on the baseline.
+    const int baseline = y + font.ascent + page_.origin.y();
+    // The renderer draws one character at a time: its glyph comes from the table.
+    if (glyphRuns_ && DrawFromTable(font, left, baseline, text))
+        return;
+    const QString decoded = SurfaceText(text);
+    if (!glyphRuns_ || NeedsShaping(font.raw, decoded)) {
+        DrawShaped(font, left, baseline, decoded);
+        return;
+    }
+    // The glyphs follow their natural advances, as drawText would place them;
+    // the text itself starts exactly at x.
+    const QList<quint32> glyphs = font.raw.glyphIndexesForString(decoded);
+    const QList<QPointF> advances = font.raw.advancesForGlyphIndexes(glyphs);
+    const QList<uint> codes = decoded.toUcs4();
+    const bool oneGlyphEach = codes.size() == glyphs.size();
+    std::vector<PdfGlyph> placed;
+    placed.reserve(static_cast<std::size_t>(glyphs.size()));
+    double pen = left;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        placed.push_back({glyphs[i], pen, double(baseline), oneGlyphEach ? codes[i] : 0});
+        pen += advances[i].x();
+    }
+    document_->DrawGlyphs(DocumentFont(font), font.raw.pixelSize(), placed);
+    if (underlined)
+        AddUnderline(font, left, baseline, pen - left);
+}
+
+// A text of characters below 256 that all have glyphs of their own (a
+// character of the renderer, a line number, a heading) is drawn from the
+// table: each glyph at the natural advance of the ones before it, as drawText
+// places them. False, with nothing drawn, for any other text.
+bool PdfPrinterSurface::DrawFromTable(FontCache::Entry& font, int left, int baseline,
+                                      const std::string& text) {
+    std::vector<PdfGlyph>& placed = tableGlyphs_;
+    placed.clear();
+    double pen = left;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto b0 = static_cast<unsigned char>(text[at]);
+        char32_t code = b0;
+        if (b0 >= 0x80) {
+            const std::optional<char32_t> two =
+                at + 1 < text.size() ? SingleLatin1(text.substr(at, 2)) : std::nullopt;
+            if (!two)
+                return false;
+            code = *two;
+            at += 2;
+        } else {
+            ++at;
+        }
+        const FontCache::Character& c = font.Measure(code);
+        if (!c.placeable)
+            return false;
+        placed.push_back({c.glyph, pen, double(baseline), code == U'\t' ? U' ' : code});
+        pen += c.advance;
+    }
+    document_->DrawGlyphs(DocumentFont(font), font.raw.pixelSize(), placed);
+    if ((font_.style & StyleUnderline) != 0)
+        AddUnderline(font, left, baseline, pen - left);
+    return true;
+}
+
+void PdfPrinterSurface::DrawShaped(FontCache::Entry& font, int x, int y, const QString& text) {
+    const ShapedText shaped = ShapeText(text, font.font, measuring_, x, y);
+    const bool italic = (font_.style & StyleItalic) != 0;
+    for (const ShapedRun& run : shaped.runs) {
+        if (run.glyphs.empty())
+            continue;
+        // A face without italics that stands in for an italic font is made
+        // oblique, as Qt draws it.
+        const double slant = italic && IsUpright(run.font) ? SyntheticSlant : 0;
+        document_->DrawGlyphs(DocumentFont(run.font), run.font.pixelSize(), run.glyphs, slant);
+    }
+    if ((font_.style & StyleUnderline) != 0)
+        AddUnderline(font, x, y, shaped.advance);
+}
+
+// The line Qt would draw under a text of this advance: from the whole unit
+// where the text starts to the one where it ends.
+void PdfPrinterSurface::AddUnderline(FontCache::Entry& font, double x, double baseline,
+                                     double advance) {
+    if (!font.underline)
+        font.underline = UnderlineOf(font.font);
+    if (font.underline->width <= 0)
+        return;
+    const Underline line{std::floor(x), std::floor(x + advance), baseline + font.underline->offset,
+                         font.underline->width};
+    // The characters of an underlined word follow one another: one line for all.
+    if (!underlines_.empty()) {
+        Underline& last = underlines_.back();
+        if (last.y == line.y && last.width == line.width && last.x2 == line.x1) {
+            last.x2 = line.x2;
+            return;
+        }
+    }
+    underlines_.push_back(line);
+}
+
+int PdfPrinterSurface::TextWidth(const std::string& text) {
+    FontCache::Entry& font = Current();
+    // The renderer measures one character at a time.
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80)
+        return font.Measure(static_cast<unsigned char>(text[0])).width;
+    return WidthOf(font, text);
+}
+
+int PdfPrinterSurface::WidthOf(FontCache::Entry& font, const std::string& text) {
+    if (const auto code = SingleLatin1(text))
+        return font.Measure(*code).width;
+    // Longer texts come back too: line numbers, the channel's pieces.
+    const auto known = font.widths.find(text);
+    if (known != font.widths.end())
+        return known->second;
+    // Headers differ from page to page: past this the font starts afresh.
+    constexpr std::size_t MaxWidths = 4096;
+    if (font.widths.size() >= MaxWidths)
+        font.widths.clear();
+    const int width = font.metrics.horizontalAdvance(SurfaceText(text));
+    font.widths.emplace(text, width);
+    return width;
+}
+
+int PdfPrinterSurface::TextHeight(const std::string&) {
+    return Current().height;
+}
+
+int PdfPrinterSurface::AverageCharWidth() {
+    return Current().metrics.averageCharWidth();
+}
+
+void PdfPrinterSurface::Rectangle(int x1, int y1, int x2, int y2) {
+    Outline(x1, y1, x2, y2, PdfPen{1, true, {}});
+}
+
+void PdfPrinterSurface::DashedRectangle(int x1, int y1, int x2, int y2) {
+    // Dashes of one millimetre.
+    static constexpr double Dashes[] = {12, 8};
+    Outline(x1, y1, x2, y2, PdfPen{1, false, Dashes});
+}
+
+void PdfPrinterSurface::Outline(int x1, int y1, int x2, int y2, const PdfPen& pen) {
+    RequirePrinting();
+    FlushText();
+    const int left = std::min(x1, x2) + page_.origin.x();
+    const int top = std::min(y1, y2) + page_.origin.y();
+    const int width = std::abs(x2 - x1);
+    const int height = std::abs(y2 - y1);
+    if (width == 0 || height == 0)
+        return;
+    // Outline only: a filled box would blank out what a heading line already
+    // shows before its procedure word ("class procedure ..."). A one-unit
+    // line around (left, top, w - 1, h - 1) covers the units from left to
+    // left + w - 1.
+    document_->StrokeRect(QRectF(left, top, width - 1, height - 1), pen);
+}
+
+void PdfPrinterSurface::SetClipRect(int x1, int y1, int x2, int y2) {
+    RequirePrinting();
+    // What is waiting was drawn before this clip.
+    FlushText();
+    document_->SetClip(QRectF(std::min(x1, x2) + page_.origin.x(),
+                              std::min(y1, y2) + page_.origin.y(), std::abs(x2 - x1),
+                              std::abs(y2 - y1)));
+}
+
+void PdfPrinterSurface::ResetClip() {
+    RequirePrinting();
+    FlushText();
+    document_->ResetClip();
+}
+
+void PdfPrinterSurface::NewPage() {
+    RequirePrinting();
+    NextPage();
+}
+
+void PdfPrinterSurface::BeginPage() {
+    document_->BeginPage(QSizeF(page_.paper.sizePoints()));
+}
+
+void PdfPrinterSurface::NextPage() {
+    FlushText();
+    document_->EndPage();
+    // The page just ended has been written out.
+    output_->Check();
+    BeginPage();
+}
+
+void PdfPrinterSurface::StartPainting(CheckedOutput& output, const std::string& title) {
+    output_ = &output;
+    documentFonts_.clear();
+    lastFont_ = {-1, -1};
+    otherFonts_.clear();
+    underlines_.clear();
+    // The PDF names the program that made it.
+    document_ = std::make_unique<PdfDocument>(
+        output, QString::fromStdString(title),
+        QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion());
+    BeginPage();
+}
+
+void PdfPrinterSurface::StopPainting() {
+    if (!document_)
+        return;
+    FlushText();
+    document_->Finish();
+    document_.reset();
+}
+
+void PdfPrinterSurface::FlushText() {
+    for (const Underline& line : underlines_)
+        document_->StrokeLine(QPointF(line.x1, line.y), QPointF(line.x2, line.y),
+                              PdfPen{line.width, false, {}});
+    underlines_.clear();
+}
+
+void PdfPrinterSurface::RequirePrinting() const {
+    if (!printing_ || !document_)
+        RaiseIOError(FileNotOpen);
+}

@@ -1,0 +1,121 @@
+#include "printers/print_command.h"
+
+#include <exception>
+#include <memory>
+
+#include "engine/print_host.h"
+#include "engine/status_texts.h"
+#include "platform/base/short_text.h"
+#include "printers/file_printers.h"
+
+namespace {
+
+struct FileKind {
+    const char* extension;
+    void (*printer)(PrintHost&);
+};
+
+// Tested in this order; the first match is taken.
+const FileKind Dispatch[] = {
+    {"DPR", PrintProject},
+    {"PAS", PrintUnit},
+    {"INC", PrintUnit},
+    {"TXT", PrintTextFile},
+    {"DFM", PrintFormIfExists},
+    // Lazarus: a project, a unit (two letters, so the dot counts) and a text form.
+    {"LPR", PrintProject},
+    {".PP", PrintUnit},
+    {"LFM", PrintFormIfExists},
+};
+
+// Marks the command as running and lets go of its printer however it ends. A
+// command that fails keeps what it printed: its open document is ended and the
+// printer's output completed before the error is shown, and the options panel
+// is back so the next command starts clean. This is the one owner of that cleanup.
+class RunningCommand {
+  public:
+    explicit RunningCommand(PrintHost& form) : form_(form) { form_.CommandRunning = true; }
+    ~RunningCommand() {
+        if (installed_ && form_.Printer && !finished_) {
+            try {
+                if (form_.Printer->Printing())
+                    form_.Printer->EndDoc();
+                form_.Printer->Finish();
+            } catch (const std::exception&) {
+                // The first error is the one the user sees.
+            }
+        }
+        PrintJob.Prn.Reset();
+        if (installed_)
+            form_.Printer.reset();
+        form_.ShowOptionsPanel();
+        form_.CommandRunning = false;
+    }
+    RunningCommand(const RunningCommand&) = delete;
+    RunningCommand& operator=(const RunningCommand&) = delete;
+
+    // The printer chosen in the dialog takes every document of the command.
+    void Install(std::unique_ptr<PrinterSurface> printer) {
+        form_.Printer = std::move(printer);
+        installed_ = true;
+    }
+    // Completes the printer's output; a failure here is the command's failure.
+    void Finish() {
+        finished_ = true;
+        form_.Printer->Finish();
+    }
+
+  private:
+    PrintHost& form_;
+    bool installed_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace
+
+void RunPrintCommand(PrintHost& form) {
+    if (form.CommandRunning)
+        return;  // the job state holds one command at a time
+    RunningCommand running(form);
+
+    const std::optional<std::string> chosen =
+        form.OpenDialog1Execute ? form.OpenDialog1Execute() : std::nullopt;
+    if (!chosen)
+        return;
+    std::unique_ptr<PrinterSurface> printer =
+        form.PrintDialog1Execute ? form.PrintDialog1Execute() : nullptr;
+    if (!printer)
+        return;
+    running.Install(std::move(printer));
+
+    for (WorkList* list : {&form.ListBox1, &form.ListBox2, &form.ListBox3, &form.ListBox4,
+                           &form.ListBox5, &form.ListBox6})
+        list->Clear();
+    form.memo1.Clear();
+    PrintJob.LineCount = 0;
+    PrintJob.RunningPage = form.RunningPageStart;
+    // The file is opened and dispatched by its whole path; only what is shown is cut.
+    PrintJob.FileName = *chosen;
+    PrintJob.HeaderTitle = ShortText(*chosen);
+    PrintJob.NameLength = static_cast<int16_t>(CharacterCount(PrintJob.HeaderTitle));
+    PrintJob.FileExt = ShortText(LastCharacters(PrintJob.FileName, 3));
+    form.ClearStatus();
+
+    const std::string kind = UpperAscii(PrintJob.FileExt);
+    bool printed = false;
+    for (const FileKind& fileKind : Dispatch) {
+        if (kind == fileKind.extension) {
+            fileKind.printer(form);
+            printed = true;
+            break;
+        }
+    }
+    if (!printed)
+        form.SetErrorStatus(CantPrintText);
+    running.Finish();
+
+    // A printer that failed said so in the status line; that text stays.
+    if (!form.StatusIsError())
+        form.SetStatus(DoneText);
+    form.SetGauge(0);
+}
