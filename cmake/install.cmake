@@ -23,7 +23,26 @@ add_custom_target(icons ALL DEPENDS ${QOR_ICON_PNGS})
 
 install(TARGETS qor16 qor-print RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES desktop/qor16.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES desktop/qor16.1 desktop/qor-print.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Manual pages and the changelog compressed as Debian wants them: -n keeps
+# no name or time in the file, so a rebuild gives the same bytes.
+set(QOR_MAN_PAGES)
+foreach(page qor16.1 qor-print.1)
+    set(gz ${CMAKE_BINARY_DIR}/man/${page}.gz)
+    add_custom_command(OUTPUT ${gz}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+        COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/desktop/${page} > ${gz}
+        DEPENDS ${CMAKE_SOURCE_DIR}/desktop/${page}
+        COMMENT "Compressing the manual page ${page}")
+    list(APPEND QOR_MAN_PAGES ${gz})
+endforeach()
+set(QOR_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
+add_custom_command(OUTPUT ${QOR_CHANGELOG}
+    COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/desktop/changelog.Debian > ${QOR_CHANGELOG}
+    DEPENDS ${CMAKE_SOURCE_DIR}/desktop/changelog.Debian
+    COMMENT "Compressing the changelog")
+add_custom_target(package_docs ALL DEPENDS ${QOR_MAN_PAGES} ${QOR_CHANGELOG})
+install(FILES ${QOR_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${QOR_CHANGELOG} desktop/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The help lives with the program's data, not under doc/, which systems may
 # leave out: the desktop entry starts the window there, so a first start
 # records that folder as the help directory.
@@ -46,7 +65,10 @@ install(CODE "
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qor16)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "qor16 maintainers <qor16@localhost>")
+# The package's maintainer: set QOR_PACKAGE_MAINTAINER to whoever answers for it.
+set(QOR_PACKAGE_MAINTAINER "qor16 developers <qor16@example.org>"
+    CACHE STRING "the Maintainer field of the Debian package")
+set(CPACK_PACKAGE_CONTACT "${QOR_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "prints the sources of Pascal projects for reading")
 set(CPACK_PACKAGE_DESCRIPTION
     "A small desktop utility and its shell command qor-print that print the\n"
@@ -56,6 +78,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "field lists of the tables a form names.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Programs without their symbols: the package is for running, not debugging.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Libraries from the binaries themselves; the fonts the printed page is
 # measured with, and Qt's platform plugins, on top.

@@ -23,7 +23,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = qor16 ] || fail "Package: $(field Package)"
 [ "$(field Version)" = 2.0 ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+maintainer=$(field Maintainer)
+grep -qE '^[^<>]+ <[^@<> ]+@[^@<> ]+\.[a-z]+>$' <<<"$maintainer" || fail "Maintainer: $maintainer"
+grep -q localhost <<<"$maintainer" && fail "Maintainer on localhost: $maintainer"
+[ "$(field Section)" = devel ] || fail "Section: $(field Section)"
+[ "$(field Priority)" = optional ] || fail "Priority: $(field Priority)"
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
 # From the binaries' own libraries, as dpkg-shlibdeps finds them; then the fonts
@@ -48,14 +52,35 @@ done
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's#^\./#/#' >"$work/contents"
 for path in /usr/bin/qor16 /usr/bin/qor-print /usr/share/applications/qor16.desktop \
     /usr/share/icons/hicolor/scalable/apps/qor16.svg /usr/share/icons/hicolor/48x48/apps/qor16.png \
-    /usr/share/icons/hicolor/128x128/apps/qor16.png /usr/share/man/man1/qor16.1 \
-    /usr/share/man/man1/qor-print.1 /usr/share/qor16/qor-16.html /usr/share/doc/qor16/README.md \
+    /usr/share/icons/hicolor/128x128/apps/qor16.png /usr/share/man/man1/qor16.1.gz \
+    /usr/share/man/man1/qor-print.1.gz /usr/share/qor16/qor-16.html /usr/share/doc/qor16/README.md \
+    /usr/share/doc/qor16/copyright /usr/share/doc/qor16/changelog.Debian.gz \
     /usr/share/doc/qor16/examples/shop/SHOP.DPR; do
     grep -qx -- "$path" "$work/contents" || fail "the package lacks $path"
 done
 ! grep -q "^$build\|/tmp/" "$work/contents" || fail "the package holds build paths"
 
 dpkg-deb -x "$deb" "$work/root"
+# The manual pages and the changelog compressed, the copyright machine-readable,
+# the programs without their symbols.
+for page in qor16 qor-print; do
+    gzip -t "$work/root/usr/share/man/man1/$page.1.gz" || fail "$page.1.gz is not gzip"
+done
+zcat "$work/root/usr/share/doc/qor16/changelog.Debian.gz" | head -1 | grep -q "^qor16 (2.0) " ||
+    fail "the changelog's first line: $(zcat "$work/root/usr/share/doc/qor16/changelog.Debian.gz" | head -1)"
+head -1 "$work/root/usr/share/doc/qor16/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not machine-readable"
+for program in qor16 qor-print; do
+    file "$work/root/usr/bin/$program" | grep -q ", stripped" || fail "$program is not stripped"
+done
+# Debian's own checker finds no error.
+if command -v lintian >/dev/null; then
+    lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
+    ! grep -q "^E: " "$work/lintian.txt" || fail "lintian reports errors: $(grep "^E: " "$work/lintian.txt")"
+else
+    fail "no lintian (scripts/setup --packages-only installs it)"
+fi
 entry="$work/root/usr/share/applications/qor16.desktop"
 grep -qx 'Path=/usr/share/qor16' "$entry" || fail "the packaged entry: $(grep Path "$entry")"
 grep -qx 'Exec="/usr/bin/qor16"' "$entry" || fail "the packaged entry: $(grep Exec "$entry")"

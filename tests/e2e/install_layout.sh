@@ -64,11 +64,12 @@ options=$("$prefix/bin/qor-print" --help | grep -oE -- '(^|[ [|])--?[a-zA-Z][a-z
     sed -E 's/^[ [|]//' | sort -u)
 [ "$(wc -l <<<"$options")" -ge 15 ] || fail "too few options read from --help: $options"
 for page in qor16 qor-print; do
-    if [ ! -f "$man1/$page.1" ]; then
-        fail "no manual page $page.1"
+    # Installed compressed, as Debian wants them.
+    if [ ! -f "$man1/$page.1.gz" ] || [ -e "$man1/$page.1" ]; then
+        fail "no compressed manual page $page.1.gz"
         continue
     fi
-    MANWIDTH=80 man --warnings -l "$man1/$page.1" >"$work/$page.txt" 2>"$work/$page.warnings" ||
+    MANWIDTH=80 man --warnings -l "$man1/$page.1.gz" >"$work/$page.txt" 2>"$work/$page.warnings" ||
         fail "man -l $page.1 fails"
     [ ! -s "$work/$page.warnings" ] || fail "man -l $page.1 warns: $(cat "$work/$page.warnings")"
     for section in NAME SYNOPSIS DESCRIPTION FILES EXAMPLES "EXIT STATUS"; do
