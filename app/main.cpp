@@ -1,10 +1,15 @@
 #include <QApplication>
 
+#include "app/display_check.h"
 #include "app/main_window.h"
 #include "platform/base/interrupt_cleanup.h"
 #include "platform/base/qt_messages.h"
 
 int main(int argc, char** argv) {
+    if (!DisplayNamed()) {
+        ReportNoDisplay();
+        return 1;
+    }
     // Qt's own messages stay off the terminal; an interrupted print leaves
     // no half-written PDF behind.
     InstallQtMessageHandler();
