@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "engine/print_job.h"
 #include "platform/base/application.h"
+#include "platform/base/code_page.h"
 #include "platform/base/file_names.h"
 #include "platform/base/ini_file.h"
 #include "platform/base/short_text.h"
@@ -25,6 +26,8 @@ void TForm1::FormCreate() {
     for (int option = 0; option < PrintOptionCount; ++option)
         boxes[option]->setChecked(
             (*settings).ReadBool("setup", OptionKeys[option].key, OptionKeys[option].fallback));
+    // An unknown code page leaves Windows-1252, as if none were named.
+    SetLegacyCodePage((*settings).ReadString(OwnSettingsSection, CodePageKey, ""));
     PrintJob.HelpDir = (*settings).ReadString("Directory", "Help", "ERROR");
     if (PrintJob.HelpDir == "ERROR") {
         PrintJob.HelpDir = ShortText(CurrentDirectory());

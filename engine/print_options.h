@@ -14,6 +14,11 @@ enum PrintOption {
 // The settings file, in the user's settings folder.
 inline constexpr const char* SettingsFileName = "THEQOR16.INI";
 
+// The program's own keys, which the old settings did not have, keep to a
+// section of their own: the code page of files that are not UTF-8.
+inline constexpr const char* OwnSettingsSection = "qor16";
+inline constexpr const char* CodePageKey = "CodePage";
+
 struct OptionKey {
     const char* key;  // in the "setup" section
     bool fallback;

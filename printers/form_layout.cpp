@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "platform/base/windows1252.h"
+#include "platform/base/code_page.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ class LayoutReader {
 // Texts are UTF-8; a code up to 255 is a character of the form's own code page.
 void AppendCode(std::string& text, unsigned long code) {
     if (code <= 0xFF) {
-        text += Windows1252ToUtf8(std::string(1, static_cast<char>(code)));
+        text += LegacyToUtf8(std::string(1, static_cast<char>(code)));
         return;
     }
     const char32_t wide = code <= 0x10FFFF ? static_cast<char32_t>(code) : U'?';

@@ -1,10 +1,10 @@
 #include "printers/table_listing.h"
 
+#include "platform/base/code_page.h"
 #include "platform/base/short_text.h"
-#include "platform/base/windows1252.h"
 #include "platform/tables/tables.h"
 
-// A table's field names are Windows-1252, as its program wrote them.
+// A table's field names are in the legacy code page its program wrote them in.
 std::vector<std::string> TableListing(const std::string& path, const std::string& title) {
     const std::vector<TableField> fields = ReadTableFields(path);
     std::vector<std::string> lines{ShortText(title), " ", "[ Type -- Size -- Name ]"};
@@ -13,7 +13,7 @@ std::vector<std::string> TableListing(const std::string& path, const std::string
         const int code = field.DataType >= 0 && field.DataType <= 16 ? field.DataType : 0;
         lines.push_back(ShortText(std::to_string(number++) + " -- " + FieldTypeNames[code] +
                                   " -- " + std::to_string(field.DisplayWidth) + " -- " +
-                                  Windows1252ToUtf8(field.DisplayLabel)));
+                                  LegacyToUtf8(field.DisplayLabel)));
     }
     return lines;
 }

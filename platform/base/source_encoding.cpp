@@ -1,5 +1,6 @@
 #include "platform/base/source_encoding.h"
 
+#include "platform/base/code_page.h"
 #include "platform/base/windows1252.h"
 
 namespace {
@@ -66,7 +67,7 @@ SourceEncoding DetectSourceEncoding(std::string_view bytes) {
 
 std::string DecodeSourceText(std::string_view bytes) {
     if (DetectSourceEncoding(bytes) == SourceEncoding::Windows1252)
-        return Windows1252ToUtf8(bytes);
+        return LegacyToUtf8(bytes);
     if (bytes.starts_with(ByteOrderMark))
         bytes.remove_prefix(ByteOrderMark.size());
     // A file marked UTF-8 may still hold bytes that are not: each such byte

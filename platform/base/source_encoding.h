@@ -1,8 +1,8 @@
 #pragma once
 // How a source file's bytes become the program's text (UTF-8). A file that
 // starts with the UTF-8 byte order mark, or whose bytes are valid UTF-8 with
-// at least one byte above 127, is UTF-8; every other file is Windows-1252,
-// one byte one character. Pure functions on bytes.
+// at least one byte above 127, is UTF-8; every other file is in the legacy
+// code page (code_page.h), Windows-1252 unless the user chose another.
 #include <string>
 #include <string_view>
 

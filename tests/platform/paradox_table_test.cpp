@@ -12,7 +12,9 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include "platform/base/code_page.h"
 #include "platform/tables/tables.h"
+#include "printers/table_listing.h"
 #include "tests/platform/table_test_files.h"
 
 namespace {
@@ -110,6 +112,25 @@ TEST(ParadoxTableTest, ReadsEachPxlibTypeAlone) {
         ASSERT_EQ(WriteWithPxlib(path, {c.field}, pxfFileTypNonIndexDB), "");
         ExpectFields(ReadTableFields(path), {c.expected});
     }
+}
+
+TEST(ParadoxTableTest, FieldNamesReadInTheChosenCodePage) {
+    // A table made on a Chinese Windows: its field names are GBK.
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("CUSTOMER.DB").toStdString();
+    ASSERT_EQ(WriteWithPxlib(path,
+                             {{"\xBF\xCD\xBB\xA7\xB1\xE0\xBA\xC5", pxfAlpha, 12, 0},
+                              {"\xC3\xFB\xB3\xC6", pxfAlpha, 40, 0}},
+                             pxfFileTypNonIndexDB),
+              "");
+    ASSERT_TRUE(SetLegacyCodePage("936"));
+    const std::vector<std::string> listing = TableListing(path, "CUSTOMER.DB");
+    SetLegacyCodePage("");
+    ASSERT_EQ(listing.size(), 5u);
+    EXPECT_EQ(listing[3], "1 -- String -- 12 -- 客户编号");
+    EXPECT_EQ(listing[4], "2 -- String -- 40 -- 名称");
+    // Without the choice the same bytes are Windows-1252, as before.
+    EXPECT_EQ(TableListing(path, "CUSTOMER.DB")[3], "1 -- String -- 12 -- ¿Í»§±àºÅ");
 }
 
 struct HeaderField {
