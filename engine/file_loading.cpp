@@ -6,26 +6,38 @@
 #include "engine/print_host.h"
 #include "engine/print_job.h"
 #include "platform/base/application.h"
+#include "platform/base/code_page.h"
 #include "platform/base/errors.h"
+#include "platform/base/failure_reason.h"
 #include "platform/base/file_names.h"
 #include "platform/base/source_encoding.h"
-#include "platform/base/windows1252.h"
+#include "platform/base/text_probe.h"
 
 namespace {
 
+// The load's error, with a second line saying why the file could not be read.
+[[noreturn]] void RaiseCannotOpen(const std::string& name, const std::string& reason) {
+    throw PlatformError(FormatMessage("Cannot open file %s", name), ReasonLine(name, reason));
+}
+
 // The whole file as bytes; refuses a file the line buffer cannot hold before
-// reading it, and never reads more than one byte past the limit.
-std::string ReadSourceBytes(const std::string& name) {
+// reading it, and never reads more than one byte past the limit. A source must
+// be a text: a program or an image named like one would print as pages of
+// garbage, so its start is looked at first, whatever its size.
+std::string ReadSourceBytes(const std::string& name, SourceKind kind) {
     const auto path = ResolveOldStyleName(name);
     QFile file(path ? *path : QString());
     if (!path || !file.open(QIODevice::ReadOnly))
-        throw PlatformError(FormatMessage("Cannot open file %s", name));
+        RaiseCannotOpen(name, OpenFailureReason(name));
+    if (kind == SourceKind::AsWritten)
+        if (const auto reason = NotTextReason(file.peek(TextProbeSize).toStdString()))
+            RaiseCannotOpen(name, *reason);
     if (file.size() > MaxSourceFileSize)
         throw PlatformError("Text greater than 32K");
     const QByteArray bytes = file.read(MaxSourceFileSize + 1);
     // A file that cannot be read would otherwise print as an empty one.
     if (file.error() != QFileDevice::NoError)
-        throw PlatformError(FormatMessage("Cannot open file %s", name));
+        RaiseCannotOpen(name, file.errorString().toStdString());
     // The file may have grown since its size was taken.
     if (bytes.size() > MaxSourceFileSize)
         throw PlatformError("Text greater than 32K");
@@ -47,8 +59,8 @@ void StartBufferCounters(PrintHost& form) {
 void LoadSourceFile(PrintHost& form, SourceKind kind) {
     form.SetStatus(PrintJob.HeaderTitle);
     form.memo1.Clear();
-    const std::string bytes = ReadSourceBytes(PrintJob.FileName);
-    form.memo1.LoadFromBytes(kind == SourceKind::ConvertedForm ? Windows1252ToUtf8(bytes)
+    const std::string bytes = ReadSourceBytes(PrintJob.FileName, kind);
+    form.memo1.LoadFromBytes(kind == SourceKind::ConvertedForm ? LegacyToUtf8(bytes)
                                                                : DecodeSourceText(bytes));
     PrintJob.FileDate = DateTimeText(FileAge(PrintJob.FileName));
     StartBufferCounters(form);

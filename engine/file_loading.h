@@ -1,8 +1,8 @@
 #pragma once
 class PrintHost;
 
-// What is loaded: a source as written (UTF-8 or Windows-1252, told by its
-// bytes), or the text of a converted binary form, always Windows-1252.
+// What is loaded: a source as written (UTF-8 or the legacy code page, told by
+// its bytes), or the text of a converted binary form, in the legacy code page.
 enum class SourceKind { AsWritten, ConvertedForm };
 
 // Reads FileName into the line buffer and starts the per-file counters.

@@ -2,13 +2,17 @@
 
 void PrintHost::SetStatus(const std::string& text) {
     LastStatus = text;
+    LastStatusDetail.clear();
     statusIsError_ = false;
     ShowStatus(text);
     if (StatusObserver)
         StatusObserver(text);
 }
 
-void PrintHost::SetErrorStatus(const std::string& text) {
+void PrintHost::SetErrorStatus(const std::string& text, const std::string& detail) {
     SetStatus(text);
     statusIsError_ = true;
+    LastStatusDetail = detail;
+    if (!detail.empty() && StatusDetailObserver)
+        StatusDetailObserver(detail);
 }

@@ -38,21 +38,31 @@ class PrintHost {
     bool CommandRunning = false;
     // The last text the running command wrote to the status line.
     std::string LastStatus;
+    // What the chosen file is called in page headers and the status line when
+    // its name is not the one to show (a source read from standard input
+    // into a file of our own); empty: its name.
+    std::string ChosenTitle;
     // Where a command's running page counter starts: 1 for the Print button;
     // the command line's later files carry it on from the file before.
     int32_t RunningPageStart = 1;
     // Told every status text as it is set (the command line reports them).
     std::function<void(const std::string&)> StatusObserver;
+    // The second line of an error status, saying which file failed and why;
+    // empty for other statuses. Told to its observer after the status itself.
+    std::string LastStatusDetail;
+    std::function<void(const std::string&)> StatusDetailObserver;
 
     // Writes the status line and remembers the text for the command's outcome.
     void SetStatus(const std::string& text);
     // A status that reports a failed print; the command then does not say "Done!".
-    void SetErrorStatus(const std::string& text);
+    // The detail names the file and the reason.
+    void SetErrorStatus(const std::string& text, const std::string& detail = {});
     // Whether the last status written was an error.
     bool StatusIsError() const { return statusIsError_; }
     // A new command starts with no status of its own.
     void ClearStatus() {
         LastStatus.clear();
+        LastStatusDetail.clear();
         statusIsError_ = false;
     }
 

@@ -13,6 +13,7 @@
 #include "engine/print_host.h"
 #include "engine/status_texts.h"
 #include "platform/base/errors.h"
+#include "platform/base/failure_reason.h"
 #include "platform/base/file_names.h"
 #include "platform/base/short_text.h"
 #include "platform/forms/form_conversion.h"
@@ -35,29 +36,35 @@ struct ConversionStreams {
 };
 
 // Converts the binary form into the temporary file, which is open and empty.
-void ConvertForm(const QTemporaryFile& temporary) {
+// What failed, when the conversion fails, for the line that names the form.
+void ConvertForm(const QTemporaryFile& temporary, std::string& reason) {
     ConversionStreams release;
     try {
         const auto formPath = ResolveOldStyleName(PrintJob.FormFileName);
         if (!formPath)
-            throw StreamError("Cannot open " + PrintJob.FormFileName);
+            throw StreamError("Cannot open " + PrintJob.FormFileName,
+                              OpenFailureReason(PrintJob.FormFileName));
         PrintJob.InStream = std::make_unique<std::ifstream>(
             QFile::encodeName(*formPath).toStdString(), std::ios::binary);
         if (!*PrintJob.InStream)
-            throw StreamError("Cannot open " + PrintJob.FormFileName);
+            throw StreamError("Cannot open " + PrintJob.FormFileName,
+                              OpenFailureReason(PrintJob.FormFileName));
         PrintJob.OutStream =
             std::make_unique<std::ofstream>(QFile::encodeName(temporary.fileName()).toStdString(),
                                             std::ios::binary | std::ios::trunc);
         if (!*PrintJob.OutStream)
-            throw StreamError("Cannot create " + PrintJob.TempFileName);
+            throw StreamError("Cannot create " + PrintJob.TempFileName,
+                              "cannot create the temporary file " + PrintJob.TempFileName);
         // A text the load would refuse is not converted further than that.
         ConvertFormToPrintableText(*PrintJob.InStream, *PrintJob.OutStream,
                                    static_cast<std::size_t>(MaxSourceFileSize));
         PrintJob.OutStream->flush();
         if (!*PrintJob.OutStream)
-            throw StreamError("Cannot write " + PrintJob.TempFileName);
-    } catch (const StreamError&) {
+            throw StreamError("Cannot write " + PrintJob.TempFileName,
+                              "cannot write the temporary file " + PrintJob.TempFileName);
+    } catch (const StreamError& error) {
         PrintJob.ConvertOk = false;
+        reason = error.Reason().empty() ? error.what() : error.Reason();
     }
 }
 
@@ -149,7 +156,9 @@ void PrintFormIfExists(PrintHost& form) {
         PrintForm(form);
         return;
     }
-    form.SetErrorStatus(MissingFormText(PrintJob.FormFileName));
+    form.SetErrorStatus(
+        MissingFormText(PrintJob.FormFileName),
+        ReasonLine(PrintJob.FormFileName, OpenFailureReason(PrintJob.FormFileName)));
 }
 
 void PrintForm(PrintHost& form) {
@@ -161,16 +170,18 @@ void PrintForm(PrintHost& form) {
     const bool savedAsText = IsSavedAsText(PrintJob.FormFileName);
     PrintJob.TempFileName.clear();
     PrintJob.ConvertOk = true;
+    std::string reason;
     if (!savedAsText) {
         if (temporary.open()) {
             PrintJob.TempFileName = PathToName(temporary.fileName());
-            ConvertForm(temporary);
+            ConvertForm(temporary, reason);
         } else {
             PrintJob.ConvertOk = false;
+            reason = "cannot create a temporary file: " + temporary.errorString().toStdString();
         }
     }
     if (!PrintJob.ConvertOk) {
-        form.SetErrorStatus(UnexpectedErrorText);
+        form.SetErrorStatus(UnexpectedErrorText, ReasonLine(PrintJob.FormFileName, reason));
         return;
     }
 

@@ -5,6 +5,7 @@
 
 #include "engine/print_host.h"
 #include "engine/status_texts.h"
+#include "platform/base/failure_reason.h"
 #include "platform/base/short_text.h"
 #include "printers/file_printers.h"
 
@@ -26,7 +27,18 @@ const FileKind Dispatch[] = {
     {"LPR", PrintProject},
     {".PP", PrintUnit},
     {"LFM", PrintFormIfExists},
+    // Cross-platform forms: the same binary and text forms as a .dfm.
+    {"XFM", PrintFormIfExists},
 };
+
+// Says which kind of file has no printer: the name's extension, if it has one.
+std::string UnknownKindReason(const std::string& name) {
+    const auto nameStart = name.find_last_of('/');
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || (nameStart != std::string::npos && dot < nameStart))
+        return "unknown kind of file (no extension)";
+    return "unknown kind of file \"" + name.substr(dot) + "\"";
+}
 
 // Marks the command as running and lets go of its printer however it ends. A
 // command that fails keeps what it printed: its open document is ended and the
@@ -96,7 +108,7 @@ void RunPrintCommand(PrintHost& form) {
     PrintJob.RunningPage = form.RunningPageStart;
     // The file is opened and dispatched by its whole path; only what is shown is cut.
     PrintJob.FileName = *chosen;
-    PrintJob.HeaderTitle = ShortText(*chosen);
+    PrintJob.HeaderTitle = ShortText(form.ChosenTitle.empty() ? *chosen : form.ChosenTitle);
     PrintJob.NameLength = static_cast<int16_t>(CharacterCount(PrintJob.HeaderTitle));
     PrintJob.FileExt = ShortText(LastCharacters(PrintJob.FileName, 3));
     form.ClearStatus();
@@ -111,7 +123,8 @@ void RunPrintCommand(PrintHost& form) {
         }
     }
     if (!printed)
-        form.SetErrorStatus(CantPrintText);
+        form.SetErrorStatus(CantPrintText,
+                            ReasonLine(PrintJob.FileName, UnknownKindReason(PrintJob.FileName)));
     running.Finish();
 
     // A printer that failed said so in the status line; that text stays.

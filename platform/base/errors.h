@@ -21,9 +21,18 @@ class PlatformError : public std::runtime_error {
 };
 
 // A failure of the form conversion streams; the form printer catches these.
+// The reason says what failed in a few words ("not a form file", "damaged at
+// byte 812") for the line that names the form.
 class StreamError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+    StreamError(const std::string& message, std::string reason)
+        : std::runtime_error(message), reason_(std::move(reason)) {}
+
+    const std::string& Reason() const { return reason_; }
+
+  private:
+    std::string reason_;
 };
 
 // printf-style formatting of a message text (only %s and %d are used).

@@ -86,7 +86,7 @@ class FormTextWriter {
     void EndLine() {
         out_ << LineEnd;
         if (!out_)
-            throw StreamError("Cannot write the form's text");
+            throw StreamError("Cannot write the form's text", "cannot write its text");
     }
     void StartLine(int level) {
         EndLine();
@@ -318,22 +318,27 @@ void FormTextWriter::WriteSet() {
 // characters, and the conversion stopped there.
 bool ConvertFormBytes(std::string_view bytes, std::ostream& out, std::size_t limit) {
     if (bytes.size() > MaxFormSize)
-        throw StreamError("Form file is too large");
-    FormByteReader reader(FormStreamOf(bytes));
+        throw StreamError("Form file is too large", "too large for a form");
+    const std::string_view stream = FormStreamOf(bytes);
+    FormByteReader reader(stream);
     reader.ReadBytes(4);  // the signature, checked with the header
     if (!out)
-        throw StreamError("Cannot write the form's text");
+        throw StreamError("Cannot write the form's text", "cannot write its text");
     BoundedOutput bounded(out.rdbuf(), limit);
     std::ostream text(&bounded);
     text.imbue(out.getloc());
     try {
         FormTextWriter(reader, text).WriteObject(0);
-    } catch (const StreamError&) {
+    } catch (const StreamError& error) {
         // Once the text is past the limit, what the rest of the form holds
         // no longer matters.
         if (bounded.Overflowed())
             return true;
-        throw;
+        if (!error.Reason().empty())
+            throw;
+        // Where in the file the form stopped making sense.
+        const auto at = static_cast<std::size_t>(stream.data() - bytes.data()) + reader.Position();
+        throw StreamError(error.what(), "damaged at byte " + std::to_string(at));
     }
     // Whatever follows the root object is not part of the form.
     return bounded.Overflowed();
@@ -345,16 +350,16 @@ std::string ReadFormBytes(std::istream& in) {
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
         if (bytes.size() > MaxFormSize)
-            throw StreamError("Form file is too large");
+            throw StreamError("Form file is too large", "too large for a form");
     }
     if (in.bad())
-        throw StreamError("Cannot read the form file");
+        throw StreamError("Cannot read the form file", "cannot be read");
     return bytes;
 }
 
 void ConvertWholeForm(std::string_view bytes, std::ostream& out) {
     if (ConvertFormBytes(bytes, out, MaxFormTextSize))
-        throw StreamError("The form's text is too large");
+        throw StreamError("The form's text is too large", "its text is too large");
 }
 
 }  // namespace

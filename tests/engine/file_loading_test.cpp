@@ -1,5 +1,8 @@
 #include "engine/file_loading.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -126,6 +129,45 @@ TEST_F(LoadSourceFileTest, NamesThatAreNoReadableFileAreRefused) {
         EXPECT_EQ(LoadError(), "Cannot open file " + name);
         EXPECT_EQ(f.form.memo1.Count(), 0);
     }
+}
+
+TEST_F(LoadSourceFileTest, TheSecondLineNamesTheFileAndSaysWhy) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("dir.pas"));
+    const std::string folder = dir.filePath("dir.pas").toStdString();
+    const std::string program = Write("ls.pas", std::string("\x7F"
+                                                            "ELF\x02\x01\x01\0\0\0",
+                                                            10));
+    const std::string controls = Write("controls.pas", "\x01\x02\x03\x04\x05\x06\x07\x08x\r\n");
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {dir.filePath("missing.pas").toStdString(), "No such file or directory"},
+        {folder, "Is a directory"},
+        {program, "not a text file (it holds NUL bytes)"},
+        {controls, "not a text file (mostly control characters)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.SetLines({"left over"});
+        PrintJob.FileName = c.name;
+        try {
+            LoadSourceFile(f.form);
+            ADD_FAILURE() << "loaded";
+        } catch (const PlatformError& error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot open file " + c.name);
+            EXPECT_EQ(error.Detail(), c.name + ": " + c.reason);
+        }
+        EXPECT_EQ(f.form.memo1.Count(), 0);
+    }
+}
+
+TEST_F(LoadSourceFileTest, AConvertedFormWithControlCharactersStillLoads) {
+    // The conversion's own text is never refused as no text.
+    Write("form.$$$", "\x01\x02\x03\x04\r\n");
+    LoadSourceFile(f.form, SourceKind::ConvertedForm);
+    EXPECT_EQ(f.form.memo1.Count(), 1);
 }
 
 TEST_F(LoadSourceFileTest, SplitsLinesAndCutsThemAt255) {

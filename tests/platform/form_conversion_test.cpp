@@ -684,3 +684,50 @@ TEST(FormConversion, FailedWriteRaisesStreamError) {
 }
 
 }  // namespace
+
+namespace {
+
+// What failed, for the line that names the form: not a form at all, or
+// where a form stops making sense.
+std::string ReasonOf(const std::string& bytes) {
+    try {
+        ConvertFormBytesToText(bytes);
+    } catch (const StreamError& error) {
+        return error.Reason();
+    }
+    return "converted";
+}
+
+TEST(FormConversion, ErrorsSayWhatFailed) {
+    const std::string file = ReadFile(DataDir + "Commands.dfm");
+    const std::size_t streamAt = file.find("TPF0");
+    const std::string stream = file.substr(streamAt);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"an empty file", "", "not a form file (it is empty)"},
+        {"a unit", "unit A;\r\ninterface\r\n", "not a form file"},
+        {"a cut resource header", file.substr(0, 3), "not a form file"},
+        {"a resource of another type", std::string("\xFF\x0E\x00", 3) + file.substr(3),
+         "not a form file"},
+        {"a form cut behind its header", file.substr(0, streamAt + 40),
+         "damaged at byte " + std::to_string(streamAt + 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ReasonOf(c.bytes), c.reason);
+    }
+    // A bare stream cut short is damaged where its reader met the end.
+    for (const std::size_t length : {std::size_t{10}, stream.size() / 2, stream.size() - 1}) {
+        SCOPED_TRACE(length);
+        const std::string reason = ReasonOf(stream.substr(0, length));
+        ASSERT_TRUE(reason.starts_with("damaged at byte ")) << reason;
+        EXPECT_LE(std::stoul(reason.substr(16)), length);
+        EXPECT_GE(std::stoul(reason.substr(16)), 4u);
+    }
+}
+
+}  // namespace
