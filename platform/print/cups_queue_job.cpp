@@ -8,11 +8,14 @@ CupsQueueJob::~CupsQueueJob() {
     Cancel();
 }
 
-void CupsQueueJob::Start(const std::string& title, const std::string& media) {
+void CupsQueueJob::Start(const std::string& title, const std::string& media,
+                         const std::vector<std::pair<std::string, std::string>>& jobOptions) {
     cups_option_t* options = nullptr;
     int count = 0;
     if (!media.empty())
         count = cupsAddOption("media", media.c_str(), count, &options);
+    for (const auto& [name, value] : jobOptions)
+        count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
     job_ = cupsCreateJob(CUPS_HTTP_DEFAULT, queue_.c_str(), title.c_str(), count, options);
     cupsFreeOptions(count, options);
     if (job_ == 0) {

@@ -3,6 +3,8 @@
 // scheduler as it is produced: no spool file of our own, every answer of the
 // scheduler checked.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/print/checked_output.h"
 
@@ -14,8 +16,10 @@ class CupsQueueJob : public CheckedOutput {
 
     // Creates the job named `title` on the media the scheduler calls
     // `media` (its default when empty) and starts its document; raises
-    // "I/O error %d" when the scheduler refuses.
-    void Start(const std::string& title, const std::string& media);
+    // "I/O error %d" when the scheduler refuses. The job options (name and
+    // value, as the scheduler knows them) go with it after the media.
+    void Start(const std::string& title, const std::string& media,
+               const std::vector<std::pair<std::string, std::string>>& jobOptions = {});
     // Ends the document; the job then prints. Raises "I/O error %d" when
     // the scheduler lost or refused any of it, and cancels the job.
     void Finish();

@@ -36,10 +36,12 @@ PageGeometry QueuePage(const ReadyQueue& queue, const std::optional<QPageSize>& 
 
 class CupsQueueSurface : public PdfPrinterSurface {
   public:
-    CupsQueueSurface(const std::string& queue, const std::optional<QPageSize>& paper)
+    CupsQueueSurface(const std::string& queue, const std::optional<QPageSize>& paper,
+                     const JobOptions& jobOptions)
         : PdfPrinterSurface(WholeSheet(paper.value_or(SystemPaper()))),
           queue_(queue),
-          paper_(paper) {}
+          paper_(paper),
+          jobOptions_(jobOptions) {}
 
     ~CupsQueueSurface() override {
         try {
@@ -61,7 +63,7 @@ class CupsQueueSurface : public PdfPrinterSurface {
         SetPage(QueuePage(queue, paper_));
         job_ = std::make_unique<CupsQueueJob>(queue.name);
         // The scheduler takes names in UTF-8.
-        job_->Start(title, queue.media ? queue.media->name : std::string());
+        job_->Start(title, queue.media ? queue.media->name : std::string(), jobOptions_);
         StartPainting(*job_, title);
         printing_ = true;
     }
@@ -86,12 +88,14 @@ class CupsQueueSurface : public PdfPrinterSurface {
 
     std::string queue_;
     std::optional<QPageSize> paper_;
+    JobOptions jobOptions_;
     std::unique_ptr<CupsQueueJob> job_;
 };
 
 }  // namespace
 
 std::unique_ptr<PdfPrinterSurface> MakeCupsQueueSurface(const std::string& queue,
-                                                        const std::optional<QPageSize>& paper) {
-    return std::make_unique<CupsQueueSurface>(queue, paper);
+                                                        const std::optional<QPageSize>& paper,
+                                                        const JobOptions& jobOptions) {
+    return std::make_unique<CupsQueueSurface>(queue, paper, jobOptions);
 }

@@ -111,9 +111,18 @@ class PdfPrinterSurface : public PrinterSurface {
 // earlier one. A failed write raises "I/O error %d" and keeps the earlier file.
 std::unique_ptr<PdfPrinterSurface> MakePdfFileSurface(
     const std::string& path, const std::optional<QPageSize>& paper = std::nullopt);
+// The PDF of a whole print command written straight to an open file
+// descriptor that cannot be replaced afterwards (standard output); every
+// write checked, the descriptor left open.
+std::unique_ptr<PdfPrinterSurface> MakePdfStreamSurface(
+    int fd, const std::optional<QPageSize>& paper = std::nullopt);
+// Options passed through to every job of a queue: name and value as the
+// scheduler knows them ("number-up", "2").
+using JobOptions = std::vector<std::pair<std::string, std::string>>;
 // A CUPS queue (an empty name is the default destination): every document
 // is one job named after its title, on the given paper or else the queue's
 // default media, its origin the top left of the printable area. A missing,
 // rejecting or stopped queue and a job the scheduler refuses raise "I/O error %d".
 std::unique_ptr<PdfPrinterSurface> MakeCupsQueueSurface(
-    const std::string& queue, const std::optional<QPageSize>& paper = std::nullopt);
+    const std::string& queue, const std::optional<QPageSize>& paper = std::nullopt,
+    const JobOptions& jobOptions = {});
