@@ -7,6 +7,7 @@ void HeadlessHost::ReadSettings() {
     for (int option = 0; option < PrintOptionCount; ++option)
         SetOption(static_cast<PrintOption>(option),
                   settings.ReadBool("setup", OptionKeys[option].key, OptionKeys[option].fallback));
+    savedCodePage_ = settings.ReadString(OwnSettingsSection, CodePageKey, "");
 }
 
 void HeadlessHost::SetOption(PrintOption option, bool on) {

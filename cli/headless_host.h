@@ -9,6 +9,8 @@ class HeadlessHost final : public PrintHost {
   public:
     // The options saved by the window; the settings file is only read.
     void ReadSettings();
+    // The code page the settings name for files that are not UTF-8; empty when none.
+    const std::string& SavedCodePage() const { return savedCodePage_; }
     // Sets an option as its box in the window would be set, with the same
     // interlocks: "DB Structure" needs "Include DFM".
     void SetOption(PrintOption option, bool on);
@@ -25,4 +27,5 @@ class HeadlessHost final : public PrintHost {
 
   private:
     std::array<bool, PrintOptionCount> options_{};
+    std::string savedCodePage_;
 };

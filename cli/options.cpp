@@ -3,24 +3,40 @@
 #include <span>
 
 const char* const Usage =
-    "Usage: qor-print [-o FILE | -P QUEUE] [--boxes|--no-boxes]\n"
+    "Usage: qor-print [-o FILE | -P QUEUE [-O NAME=VALUE]...] [--pages RANGE]\n"
+    "                 [--encoding CP] [--kind KIND] [--boxes|--no-boxes]\n"
     "                 [--numbered|--no-numbered] [--summary|--no-summary]\n"
     "                 [--include-dfm|--no-include-dfm] [--db-structure|--no-db-structure]\n"
     "                 [--form|--no-form] FILE...\n"
-    "       qor-print --form-text FORM\n"
-    "       qor-print --table TABLE\n"
+    "       qor-print [--encoding CP] --form-text FORM\n"
+    "       qor-print [--encoding CP] --table TABLE\n"
     "       qor-print --help | --version\n"
     "\n"
     "Prints each FILE as the Print button of the window does: a project (.dpr, .lpr)\n"
     "with the units it names, a unit (.pas, .inc, .pp) with its summary and form, a\n"
-    "text file (.txt) or a form (.dfm, .lfm) with the tables it names. Sources may\n"
-    "be UTF-8 or Windows-1252. Several FILEs print one after another into the same\n"
+    "text file (.txt) or a form (.dfm, .xfm, .lfm) with the tables it names. A FILE\n"
+    "\"-\" is read from standard input. Sources may be UTF-8 or in a Windows code\n"
+    "page (Windows-1252 unless --encoding or the settings name another); a file\n"
+    "that is no text is refused. Several FILEs print one after another into the same\n"
     "output, the running page counting on. The options start from the saved\n"
     "settings; the flags change them for this run only and nothing is saved.\n"
     "\n"
     "  -o, --pdf FILE      print into one PDF file (a file that is no PDF is never\n"
-    "                      overwritten)\n"
+    "                      overwritten); \"-o -\" writes it to standard output\n"
     "  -P, --printer QUEUE print on a CUPS queue (default: the default queue)\n"
+    "  -O, --option NAME=VALUE\n"
+    "                      pass a job option to the queue (number-up=2, copies=2,\n"
+    "                      sides=two-sided-long-edge); may be repeated\n"
+    "  --pages RANGE       only pages RANGE of the whole run: 3, 2-5 or 7-; each\n"
+    "                      prints as in the whole run (on a queue: page-ranges)\n"
+    "  --encoding CP       the code page of files that are not UTF-8 and of the\n"
+    "                      names in forms and tables: 1250, 1251, 1253, 1254, 1257,\n"
+    "                      932, 936, 949, 950, koi8-r, cp1251, windows-1251, gbk,\n"
+    "                      shift_jis, ... (default: the settings' [qor16] CodePage,\n"
+    "                      else 1252)\n"
+    "  --kind KIND         what \"-\" holds: pas (the default), txt, dfm or dpr; a\n"
+    "                      project from standard input finds its units from the\n"
+    "                      current folder\n"
     "  --boxes             frame each page and box procedure headings (\"Boxes\")\n"
     "  --numbered          number the lines (\"Numbered\")\n"
     "  --summary           follow each unit by its summary (\"Summary\")\n"
@@ -36,6 +52,9 @@ const char* const Usage =
     "\n"
     "An option's value may follow it (--pdf FILE, -o FILE) or be joined to it\n"
     "(--pdf=FILE, -oFILE). After \"--\" every argument is a FILE.\n"
+    "\n"
+    "An error's first line is the program's own; the next says which file failed\n"
+    "and why.\n"
     "\n"
     "Exit status: 0 when every FILE ends with \"Done!\", 1 when one ends with an\n"
     "error text on the status line, 2 when an error stopped one or the command\n"
@@ -54,7 +73,7 @@ const Flag Flags[] = {
     {"db-structure", DbStructureOption}, {"form", FormPictureOption},
 };
 
-enum class Valued { Pdf, Printer, FormText, Table };
+enum class Valued { Pdf, Printer, FormText, Table, Encoding, Kind, Pages, JobOption };
 
 struct ValuedOption {
     const char* name;
@@ -63,11 +82,15 @@ struct ValuedOption {
 };
 
 const ValuedOption ValuedOptions[] = {
-    {"pdf", 'o', Valued::Pdf},
-    {"printer", 'P', Valued::Printer},
-    {"form-text", 0, Valued::FormText},
-    {"table", 0, Valued::Table},
+    {"pdf", 'o', Valued::Pdf},          {"printer", 'P', Valued::Printer},
+    {"form-text", 0, Valued::FormText}, {"table", 0, Valued::Table},
+    {"encoding", 0, Valued::Encoding},  {"kind", 0, Valued::Kind},
+    {"pages", 0, Valued::Pages},        {"option", 'O', Valued::JobOption},
 };
+
+// The kinds a source read from standard input may be, by their extension.
+const char* const StandardInputKinds[] = {"pas", "inc", "pp",  "txt", "dfm",
+                                          "xfm", "lfm", "dpr", "lpr"};
 
 using Result = std::variant<CommandLine, std::string>;
 
@@ -84,6 +107,35 @@ std::optional<std::string> Apply(CommandLine& line, Valued what, const std::stri
         case Valued::Printer:
             line.queue = value;
             break;
+        case Valued::Encoding:
+            if (value.empty())
+                return shown + " needs a value";
+            line.encoding = value;
+            break;
+        case Valued::Kind: {
+            std::string lower;
+            for (const char c : value)
+                lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            bool known = false;
+            for (const char* kind : StandardInputKinds)
+                known = known || lower == kind;
+            if (!known)
+                return shown + " takes pas, txt, dfm or dpr, not " + value;
+            line.kind = lower;
+            break;
+        }
+        case Valued::Pages:
+            line.pages = ParsePageRange(value);
+            if (!line.pages)
+                return shown + " takes a page, a range or an open range (3, 2-5, 7-), not " + value;
+            break;
+        case Valued::JobOption: {
+            const auto equals = value.find('=');
+            if (equals == std::string::npos || equals == 0)
+                return shown + " takes NAME=VALUE, not " + value;
+            line.jobOptions.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+            break;
+        }
         case Valued::FormText:
         case Valued::Table:
             if (line.action != CommandLine::Action::Print)
@@ -151,7 +203,8 @@ Result ParseCommandLine(const std::vector<std::string>& args) {
             if (!joined && i + 1 < args.size())
                 joined = args[++i];
             error = joined ? Apply(line, option.what, shown, *joined) : shown + " needs a value";
-            printOptions |= option.what == Valued::Pdf || option.what == Valued::Printer;
+            printOptions |= option.what != Valued::FormText && option.what != Valued::Table &&
+                            option.what != Valued::Encoding;
         }
         for (const Flag& flag : longForm ? std::span(Flags) : std::span<const Flag>()) {
             const bool on = name == flag.name;
@@ -180,5 +233,7 @@ Result ParseCommandLine(const std::vector<std::string>& args) {
         return "no FILE to print";
     if (!line.pdf.empty() && line.queue)
         return "--pdf and --printer exclude each other";
+    if (!line.pdf.empty() && !line.jobOptions.empty())
+        return "-O passes options to a print queue, not to a PDF";
     return line;
 }

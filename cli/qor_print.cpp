@@ -17,11 +17,14 @@
 #include "cli/options.h"
 #include "cli/progress_surface.h"
 #include "cli/shell_text.h"
+#include "cli/standard_input.h"
 #include "cli/standard_streams.h"
 #include "engine/event_guard.h"
 #include "engine/status_texts.h"
 #include "platform/base/application.h"
+#include "platform/base/code_page.h"
 #include "platform/base/errors.h"
+#include "platform/base/failure_reason.h"
 #include "platform/base/file_names.h"
 #include "platform/base/interrupt_cleanup.h"
 #include "platform/base/qt_messages.h"
@@ -51,7 +54,8 @@ int FormText(const std::string& name) {
     if (path)
         in.open(QFile::encodeName(*path).toStdString(), std::ios::binary);
     if (!path || !in) {
-        std::cerr << UnexpectedErrorText << '\n';
+        std::cerr << UnexpectedErrorText << '\n'
+                  << ForShell(ReasonLine(name, OpenFailureReason(name))) << '\n';
         return 1;
     }
     try {
@@ -68,10 +72,13 @@ int FormText(const std::string& name) {
             ConvertFormToText(in, std::cout);
         if (!std::cout.flush())
             throw StreamError("Cannot write the form's text");
-    } catch (const StreamError&) {
+    } catch (const StreamError& error) {
         if (const auto failure = out.Failure())
             return OutputLost(*failure);
-        std::cerr << UnexpectedErrorText << '\n';
+        std::cerr << UnexpectedErrorText << '\n'
+                  << ForShell(
+                         ReasonLine(name, error.Reason().empty() ? error.what() : error.Reason()))
+                  << '\n';
         return 1;
     }
     if (const auto failure = out.Failure())
@@ -113,18 +120,30 @@ int Outcome(const PrintHost& form, bool failed) {
 }
 
 int Print(int argc, char** argv, CommandLine& request) {
-    if (const auto error = CheckPdfTarget(request.pdf))
+    const bool pdfToStdout = request.pdf == StandardStreamName;
+    if (pdfToStdout && isatty(STDOUT_FILENO))
+        return UsageError(
+            "will not write a PDF to a terminal: redirect standard output or name a file");
+    if (const auto error = pdfToStdout ? std::nullopt : CheckPdfTarget(request.pdf))
         return UsageError(*error);
+    if (std::count(request.files.begin(), request.files.end(), StandardStreamName) > 1)
+        return UsageError("standard input (-) can be read once only");
 
     // Every name is taken before the current directory moves to a file's folder.
+    const QString startFolder = QDir::currentPath();
     std::vector<QFileInfo> chosen;
     for (const std::string& file : request.files)
         chosen.emplace_back(QFile::decodeName(file.c_str()));
     for (QFileInfo& file : chosen)
-        file.makeAbsolute();
-    if (!request.pdf.empty())
+        if (file.filePath() != StandardStreamName)
+            file.makeAbsolute();
+    if (!request.pdf.empty() && !pdfToStdout)
         request.pdf =
             PathToName(QFileInfo(QFile::decodeName(request.pdf.c_str())).absoluteFilePath());
+    // --pages on a queue is the scheduler's page-ranges, before the -O options that may replace it.
+    if (request.pages && request.pdf.empty())
+        request.jobOptions.insert(request.jobOptions.begin(),
+                                  {"page-ranges", request.pages->Text()});
 
     // Qt's own messages stay out of the report; an interrupted run leaves no
     // half-written PDF; an error starts on a line of its own.
@@ -152,34 +171,71 @@ int Print(int argc, char** argv, CommandLine& request) {
         lines.StartLine();
         std::cerr << ForShell(message) << "\n";
     };
-    Application.ErrorDetail = [](const std::string& detail) { std::cerr << detail << "\n"; };
+    Application.ErrorDetail = [](const std::string& detail) {
+        std::cerr << ForShell(detail) << "\n";
+    };
     Application.MessageBox = [](const std::string& message) {
         std::cerr << ForShell(message) << "\n";
     };
 
     HeadlessHost form;
     form.ReadSettings();
+    if (request.encoding.empty() && !SetLegacyCodePage(form.SavedCodePage()))
+        std::cerr << "qor-print: the settings name an unknown code page, "
+                  << ForShell(form.SavedCodePage()) << "; Windows-1252 is used\n";
     for (const auto& [option, on] : request.options)
         form.SetOption(option, on);
     form.StatusObserver = [](const std::string& text) { std::cerr << ForShell(text) << "\n"; };
+    form.StatusDetailObserver = [](const std::string& detail) {
+        std::cerr << ForShell(detail) << "\n";
+    };
 
     // One destination for every file: one PDF, or on a queue one job per document.
     std::unique_ptr<PdfPrinterSurface> destination;
-    RunGuarded([&request, &destination] {
-        destination = request.pdf.empty() ? MakeCupsQueueSurface(request.queue.value_or(""))
-                                          : MakePdfFileSurface(request.pdf);
+    RunGuarded([&request, &destination, pdfToStdout] {
+        if (request.pdf.empty())
+            destination =
+                MakeCupsQueueSurface(request.queue.value_or(""), std::nullopt, request.jobOptions);
+        else if (pdfToStdout)
+            destination = MakePdfStreamSurface(STDOUT_FILENO);
+        else
+            destination = MakePdfFileSurface(request.pdf);
     });
     if (!destination)
         return 2;
+    // A queue prints the range itself; a PDF is given only the pages in it.
+    std::optional<PageSelection> selection;
+    if (request.pages && !request.pdf.empty())
+        selection = PageSelection{*request.pages};
+    QTemporaryDir standardInputFolder;
     int worst = 0;
     for (const QFileInfo& file : chosen) {
-        form.OpenDialog1Execute = [&file]() -> std::optional<std::string> {
+        const bool fromStdin = file.filePath() == StandardStreamName;
+        std::optional<std::string> saved;
+        if (fromStdin) {
+            std::string reason;
+            saved = SaveStandardInput(standardInputFolder, request.kind, reason);
+            if (!saved) {
+                lines.StartLine();
+                std::cerr << "qor-print: cannot read standard input: " << ForShell(reason) << "\n";
+                worst = 2;
+                continue;
+            }
+        }
+        form.ChosenTitle = fromStdin ? StandardInputTitle : "";
+        form.OpenDialog1Execute = [&file, &saved, &startFolder]() -> std::optional<std::string> {
+            // A project read from standard input finds its units from where the command started.
+            if (saved) {
+                QDir::setCurrent(startFolder);
+                return *saved;
+            }
             const std::string path = PathToName(file.absoluteFilePath());
             EnterFolderOf(path);  // as the open dialog leaves it
             return path;
         };
-        form.PrintDialog1Execute = [&destination]() -> std::unique_ptr<PrinterSurface> {
-            return std::make_unique<ProgressSurface>(*destination, std::cerr);
+        form.PrintDialog1Execute = [&destination, &selection]() -> std::unique_ptr<PrinterSurface> {
+            return std::make_unique<ProgressSurface>(*destination, std::cerr,
+                                                     selection ? &*selection : nullptr);
         };
         failed = false;
         RunGuarded([&form] { RunPrintCommand(form); });
@@ -188,6 +244,13 @@ int Print(int argc, char** argv, CommandLine& request) {
     }
     failed = false;
     RunGuarded([&destination] { destination->Finish(); });
+    if (selection && selection->written == 0) {
+        lines.StartLine();
+        std::cerr << "qor-print: --pages " << selection->range.Text() << ": the run has "
+                  << selection->page << (selection->page == 1 ? " page" : " pages")
+                  << ", none of them in the range; nothing was written\n";
+        return 2;
+    }
     return failed ? 2 : worst;
 }
 
@@ -199,6 +262,9 @@ int main(int argc, char** argv) {
     if (const std::string* error = std::get_if<std::string>(&parsed))
         return UsageError(*error);
     CommandLine& line = std::get<CommandLine>(parsed);
+    if (!line.encoding.empty() && !SetLegacyCodePage(line.encoding))
+        return UsageError("unknown code page " + line.encoding +
+                          " (try 1250, 1251, 1253, 932, 936, 949, 950, koi8-r)");
     switch (line.action) {
         case CommandLine::Action::Help:
             std::cout << Usage;
@@ -209,6 +275,11 @@ int main(int argc, char** argv) {
         case CommandLine::Action::FormText:
             return FormText(FromShell(line.files[0]));
         case CommandLine::Action::Table:
+            if (line.encoding.empty()) {
+                HeadlessHost settings;
+                settings.ReadSettings();
+                SetLegacyCodePage(settings.SavedCodePage());
+            }
             return TableText(FromShell(line.files[0]));
         case CommandLine::Action::Print:
             break;
