@@ -34,6 +34,10 @@ print() { expect "$1" "$2" --pdf "$work/out.pdf" "${@:3}"; }
 
 # The same bytes on every run.
 bytes() { perl -e 'srand($ARGV[1]); print map { chr(int(rand(256))) } 1 .. $ARGV[0]' "$@"; }
+# The same text on every run: any byte but the control characters, and line breaks.
+text_bytes() {
+    perl -e 'srand($ARGV[1]); print map { rand(40) < 1 ? "\n" : chr(32 + int(rand(224))) } 1 .. $ARGV[0]' "$@"
+}
 
 # form FILE [DATABASE TABLE]...: a binary form with one table component per name pair.
 form() {
@@ -56,20 +60,23 @@ form() {
 
 export XDG_CONFIG_HOME="$work/config"
 
-# Source files of every kind: random bytes, NUL bytes, only CRs, the size limit.
+# Source files of every kind: random bytes (no text: refused), random text,
+# NUL bytes, only CRs, the size limit.
 for ext in pas inc dpr txt; do
     bytes 20000 7 >"random.$ext"
-    print 0 'Done!' --summary --numbered "random.$ext"
+    print 2 "$work/random.$ext: not a text file (it holds NUL bytes)" --summary --numbered "random.$ext"
+    text_bytes 20000 7 >"text.$ext"
+    print 0 'Done!' --summary --numbered "text.$ext"
 done
 bytes 20000 7 >random.dfm
 print 1 'Unexpected ERROR!' random.dfm
 head -c 30000 /dev/zero >nul.pas
-print 0 'Done!' --boxes nul.pas
+print 2 "Cannot open file $work/nul.pas" --boxes nul.pas
 head -c 3000 /dev/zero | tr '\0' '\r' >cr.txt
 print 0 'Done!' --no-boxes cr.txt
-bytes 32758 8 >limit.pas
+text_bytes 32758 8 >limit.pas
 print 0 'Done!' limit.pas
-bytes 32759 8 >over.pas
+text_bytes 32759 8 >over.pas
 print 2 'Text greater than 32K' over.pas
 head -c 102400 /dev/zero | tr '\0' x >long.txt
 print 2 'Text greater than 32K' long.txt
