@@ -207,14 +207,16 @@ int Print(int argc, char** argv, CommandLine& request) {
     std::optional<PageSelection> selection;
     if (request.pages && !request.pdf.empty())
         selection = PageSelection{*request.pages};
-    QTemporaryDir standardInputFolder;
+    // Made only when standard input is read: a killed run leaves nothing else behind.
+    std::optional<QTemporaryDir> standardInputFolder;
     int worst = 0;
     for (const QFileInfo& file : chosen) {
         const bool fromStdin = file.filePath() == StandardStreamName;
         std::optional<std::string> saved;
         if (fromStdin) {
             std::string reason;
-            saved = SaveStandardInput(standardInputFolder, request.kind, reason);
+            standardInputFolder.emplace();
+            saved = SaveStandardInput(*standardInputFolder, request.kind, reason);
             if (!saved) {
                 lines.StartLine();
                 std::cerr << "qor-print: cannot read standard input: " << ForShell(reason) << "\n";
