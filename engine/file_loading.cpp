@@ -1,5 +1,8 @@
 #include "engine/file_loading.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QFile>
 
 #include "engine/page_layout.h"
@@ -20,28 +23,45 @@ namespace {
     throw PlatformError(FormatMessage("Cannot open file %s", name), ReasonLine(name, reason));
 }
 
-// The whole file as bytes; refuses a file the line buffer cannot hold before
+[[noreturn]] void RefuseLargeFile(const std::string& name, long long size) {
+    throw PlatformError(FormatMessage(TooLargeSourceText, name),
+                        FormatMessage("%d bytes: a source holds at most 64 MiB", size));
+}
+
+// The whole file as bytes; refuses a file too large to be a source before
 // reading it, and never reads more than one byte past the limit. A source must
 // be a text: a program or an image named like one would print as pages of
-// garbage, so its start is looked at first, whatever its size.
+// garbage, so its start is looked at before it is read.
 std::string ReadSourceBytes(const std::string& name, SourceKind kind) {
     const auto path = ResolveOldStyleName(name);
     QFile file(path ? *path : QString());
     if (!path || !file.open(QIODevice::ReadOnly))
         RaiseCannotOpen(name, OpenFailureReason(name));
+    if (file.size() > MaxSourceFileSize)
+        RefuseLargeFile(name, file.size());
     if (kind == SourceKind::AsWritten)
         if (const auto reason = NotTextReason(file.peek(TextProbeSize).toStdString()))
             RaiseCannotOpen(name, *reason);
-    if (file.size() > MaxSourceFileSize)
-        throw PlatformError("Text greater than 32K");
-    const QByteArray bytes = file.read(MaxSourceFileSize + 1);
-    // A file that cannot be read would otherwise print as an empty one.
-    if (file.error() != QFileDevice::NoError)
-        RaiseCannotOpen(name, file.errorString().toStdString());
-    // The file may have grown since its size was taken.
-    if (bytes.size() > MaxSourceFileSize)
-        throw PlatformError("Text greater than 32K");
-    return bytes.toStdString();
+    // Read in pieces up to one byte past the limit: the file may have grown
+    // since its size was taken, or have no size to tell.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(file.size()));
+    std::vector<char> piece(1 << 20);
+    while (bytes.size() <= static_cast<std::size_t>(MaxSourceFileSize)) {
+        const auto wanted =
+            std::min<qint64>(static_cast<qint64>(piece.size()),
+                             MaxSourceFileSize + 1 - static_cast<qint64>(bytes.size()));
+        const qint64 got = file.read(piece.data(), wanted);
+        // A file that cannot be read would otherwise print as an empty one.
+        if (got < 0 || file.error() != QFileDevice::NoError)
+            RaiseCannotOpen(name, file.errorString().toStdString());
+        if (got == 0)
+            break;
+        bytes.append(piece.data(), static_cast<std::size_t>(got));
+    }
+    if (bytes.size() > static_cast<std::size_t>(MaxSourceFileSize))
+        RefuseLargeFile(name, static_cast<long long>(bytes.size()));
+    return bytes;
 }
 
 }  // namespace
@@ -59,9 +79,14 @@ void StartBufferCounters(PrintHost& form) {
 void LoadSourceFile(PrintHost& form, SourceKind kind) {
     form.SetStatus(PrintJob.HeaderTitle);
     form.memo1.Clear();
-    const std::string bytes = ReadSourceBytes(PrintJob.FileName, kind);
-    form.memo1.LoadFromBytes(kind == SourceKind::ConvertedForm ? LegacyToUtf8(bytes)
-                                                               : DecodeSourceText(bytes));
+    {
+        // The file's bytes go as soon as they are decoded, before the lines are made.
+        std::string bytes = ReadSourceBytes(PrintJob.FileName, kind);
+        const std::string text =
+            kind == SourceKind::ConvertedForm ? LegacyToUtf8(bytes) : DecodeSourceText(bytes);
+        std::string().swap(bytes);
+        form.memo1.LoadFromBytes(text);
+    }
     PrintJob.FileDate = DateTimeText(FileAge(PrintJob.FileName));
     StartBufferCounters(form);
     // Lets the status line and the labels repaint before printing starts.

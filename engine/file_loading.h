@@ -18,5 +18,8 @@ void OpenPrinterChannel(PrintHost& form);
 // Closes Prn, which ends the document, and shows the options panel again.
 void ClosePrinterChannel(PrintHost& form);
 
-// Largest file the line buffer accepts, in bytes.
-constexpr long long MaxSourceFileSize = 32758;
+// Largest file the line buffer accepts, in bytes: far more than any source,
+// little enough that its lines fit in memory.
+constexpr long long MaxSourceFileSize = 64LL << 20;
+// The refusal of a larger file, its name in place of %s.
+constexpr const char* TooLargeSourceText = "Text greater than 64 MiB: %s";

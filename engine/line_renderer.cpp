@@ -89,14 +89,26 @@ void SetTextStyle(int16_t value) {
 void ScanCharacter(PrintHost& form, const LineCharacters& chars) {
     const int at = PrintJob.CharIndex;
     const char c = chars.Lead(at);
+    // A Pascal string never spans lines, nor does a // comment.
+    if (at == 1) {
+        PrintJob.InString = false;
+        PrintJob.InLineComment = false;
+    }
+    const bool inComment = PrintJob.InLineComment || PrintJob.TextStyle == CommentStyle;
 
-    // The opener test looks only at the neighbours, not at the string or comment state.
+    // Inside a string an opener is text; inside a // comment it is part of the comment.
     const bool opener = c == '{' || (c == '(' && chars.Lead(at + 1) == '*');
-    if (opener && chars.Lead(at - 1) != Quote) {
+    if (opener && !PrintJob.InString && !PrintJob.InLineComment) {
         SetTextStyle(CommentStyle);
         PrintJob.WordStart = false;
     }
-    if (c == Quote) {
+    if (c == '/' && chars.Lead(at + 1) == '/' && !PrintJob.InString && !inComment) {
+        PrintJob.InLineComment = true;
+        SetTextStyle(CommentStyle);
+        PrintJob.WordStart = false;
+    }
+    // A quote inside a comment belongs to the comment.
+    if (c == Quote && !inComment) {
         PrintJob.InString = !PrintJob.InString;
         SetTextStyle(NormalStyle);
     }
@@ -117,10 +129,13 @@ void ScanCharacter(PrintHost& form, const LineCharacters& chars) {
         SetTextStyle(NormalStyle);
         PrintJob.WordStart = true;
     }
-    // Closes whatever is open, or nothing: the opener is not remembered.
-    if (c == '}' || (c == ')' && chars.Lead(at - 1) == '*')) {
+    // Closes whatever is open, or nothing: the opener is not remembered. A //
+    // comment is closed by the end of its line only, as if by a closer there.
+    const bool closer = c == '}' || (c == ')' && chars.Lead(at - 1) == '*');
+    if (PrintJob.InLineComment ? at == chars.Count() : closer) {
         SetTextStyle(AfterCommentStyle);
         PrintJob.WordStart = true;
+        PrintJob.InLineComment = false;
     }
 }
 
@@ -135,7 +150,7 @@ void PrintSourceLine(PrintHost& form) {
     PrinterSurface& surface = *form.Printer;
     const int length = chars.Count();
     for (int at = 1; at <= length; ++at) {
-        PrintJob.CharIndex = static_cast<int16_t>(at);
+        PrintJob.CharIndex = at;
         ScanCharacter(form, chars);
         const std::string c(chars.At(at));
         PrintStyledChar(form, c);

@@ -11,8 +11,8 @@
 
 class ProfileFile;
 
-// The lines of the file or listing being printed. Lines read back hold at most
-// 255 characters; an empty text after a final line break is not a line.
+// The lines of the file or listing being printed, each held whole, of any
+// length; an empty text after a final line break is not a line.
 class LineBuffer {
   public:
     // Replaces the content by a file's text (UTF-8), split at CR LF, CR or LF.
@@ -72,12 +72,13 @@ struct PrintJobRecord {
     int32_t UnitIndex = 0;
     int32_t TableIndex = 0;
     bool InString = false;
+    bool InLineComment = false;  // inside a // comment, which ends with its line
     bool IsKeyword = false;
     bool WordStart = false;
     int16_t CurY = 0;
     int16_t CurX = 0;
     int16_t LineOnPage = 0;
-    int16_t CharIndex = 0;
+    int32_t CharIndex = 0;                  // a whole line may pass 32,767 characters
     int16_t TextStyle = AfterCommentStyle;  // a TextStyleValue
     bool ProcHeading = false;
     bool InImplementation = false;

@@ -15,7 +15,7 @@
 namespace {
 
 // The largest text the printer's load accepts.
-constexpr std::size_t PrintableText = 32758;
+constexpr std::size_t PrintableText = 64u << 20;
 
 std::optional<std::string> FromStream(const std::string& bytes) {
     std::istringstream in(bytes);

@@ -55,9 +55,12 @@ void ConvertForm(const QTemporaryFile& temporary, std::string& reason) {
         if (!*PrintJob.OutStream)
             throw StreamError("Cannot create " + PrintJob.TempFileName,
                               "cannot create the temporary file " + PrintJob.TempFileName);
-        // A text the load would refuse is not converted further than that.
-        ConvertFormToPrintableText(*PrintJob.InStream, *PrintJob.OutStream,
-                                   static_cast<std::size_t>(MaxSourceFileSize));
+        // A text the load would refuse is not converted further than that,
+        // and is refused by the form's own name.
+        if (ConvertFormToPrintableText(*PrintJob.InStream, *PrintJob.OutStream,
+                                       static_cast<std::size_t>(MaxSourceFileSize)))
+            throw PlatformError(FormatMessage(TooLargeSourceText, PrintJob.FormFileName),
+                                "its text passes 64 MiB: a source holds at most that");
         PrintJob.OutStream->flush();
         if (!*PrintJob.OutStream)
             throw StreamError("Cannot write " + PrintJob.TempFileName,

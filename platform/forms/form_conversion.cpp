@@ -1,5 +1,6 @@
 #include "platform/forms/form_conversion.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -17,8 +18,15 @@ namespace {
 // before it can exhaust memory.
 constexpr std::size_t MaxFormSize = 64u << 20;
 // A real form's text is about twice its size, but nesting puts up to 512
-// blanks before a value of one byte: the text has a limit of its own.
+// blanks before a value of one byte: the text has a limit of its own, a
+// multiple of the form's size, so memory follows the form and not its nesting.
 constexpr std::size_t MaxFormTextSize = 4 * MaxFormSize;
+constexpr std::size_t TextBytesPerFormByte = 16;
+constexpr std::size_t TextBytesOfAnyForm = 64u << 10;
+
+std::size_t TextLimitOf(std::size_t formSize) {
+    return std::min(MaxFormTextSize, TextBytesPerFormByte * formSize + TextBytesOfAnyForm);
+}
 // Objects, lists and collections nest; a damaged file must not run the stack dry.
 constexpr int MaxNesting = 256;
 // Binary data of this many bytes or more goes on lines of its own, this many per line.
@@ -315,16 +323,18 @@ void FormTextWriter::WriteSet() {
 
 // Converts into `out` until the text is done or passes `limit` characters.
 // True when it passed the limit; the output then holds the first `limit`
-// characters, and the conversion stopped there.
+// characters, and the conversion stopped there. A text that passes its
+// form's own limit first raises StreamError.
 bool ConvertFormBytes(std::string_view bytes, std::ostream& out, std::size_t limit) {
     if (bytes.size() > MaxFormSize)
         throw StreamError("Form file is too large", "too large for a form");
+    const std::size_t ownLimit = TextLimitOf(bytes.size());
     const std::string_view stream = FormStreamOf(bytes);
     FormByteReader reader(stream);
     reader.ReadBytes(4);  // the signature, checked with the header
     if (!out)
         throw StreamError("Cannot write the form's text", "cannot write its text");
-    BoundedOutput bounded(out.rdbuf(), limit);
+    BoundedOutput bounded(out.rdbuf(), std::min(limit, ownLimit));
     std::ostream text(&bounded);
     text.imbue(out.getloc());
     try {
@@ -332,15 +342,18 @@ bool ConvertFormBytes(std::string_view bytes, std::ostream& out, std::size_t lim
     } catch (const StreamError& error) {
         // Once the text is past the limit, what the rest of the form holds
         // no longer matters.
-        if (bounded.Overflowed())
-            return true;
-        if (!error.Reason().empty())
-            throw;
-        // Where in the file the form stopped making sense.
-        const auto at = static_cast<std::size_t>(stream.data() - bytes.data()) + reader.Position();
-        throw StreamError(error.what(), "damaged at byte " + std::to_string(at));
+        if (!bounded.Overflowed()) {
+            if (!error.Reason().empty())
+                throw;
+            // Where in the file the form stopped making sense.
+            const auto at =
+                static_cast<std::size_t>(stream.data() - bytes.data()) + reader.Position();
+            throw StreamError(error.what(), "damaged at byte " + std::to_string(at));
+        }
     }
     // Whatever follows the root object is not part of the form.
+    if (bounded.Overflowed() && ownLimit < limit)
+        throw StreamError("The form's text is too large", "its text is too large for its size");
     return bounded.Overflowed();
 }
 
@@ -374,6 +387,6 @@ std::string ConvertFormBytesToText(const std::string& bytes) {
     return std::move(out).str();
 }
 
-void ConvertFormToPrintableText(std::istream& in, std::ostream& out, std::size_t printable) {
-    ConvertFormBytes(ReadFormBytes(in), out, printable + 1);
+bool ConvertFormToPrintableText(std::istream& in, std::ostream& out, std::size_t printable) {
+    return ConvertFormBytes(ReadFormBytes(in), out, printable + 1);
 }

@@ -1,6 +1,7 @@
 // The print command: the two dialogs, the reset of the job, the dispatch by
 // the last three characters of the name, and the outcome on the status line.
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -256,14 +257,15 @@ TEST(PrintCommand, ErrorTextsStayDoneOtherwise) {
 
 TEST(PrintCommand, AFailedCommandEndsWithItsErrorAndTheNextStartsClean) {
     Command command;
-    // The project's second unit is too large for the line buffer.
+    // The project's second unit is too large to be a source (sparse: it takes no room).
     command.folder.Write("p.dpr", Lines({"uses", "  A in 'a.pas',", "  B in 'big.pas';"}));
     command.folder.Write("a.pas", Lines({"var", "  X: Integer;"}));
-    command.folder.Write("big.pas", std::string(40000, 'x'));
+    command.folder.Write("big.pas", "");
+    ASSERT_TRUE(QFile(QString::fromStdString(command.folder.Path("big.pas"))).resize(65 << 20));
     command.Click(command.folder.Path("p.dpr"));
 
     ASSERT_EQ(command.settings.errors.size(), 1u);
-    EXPECT_EQ(command.settings.errors[0], "Text greater than 32K");
+    EXPECT_EQ(command.settings.errors[0], "Text greater than 64 MiB: big.pas");
     EXPECT_EQ(command.Documents(), 2);
     EXPECT_EQ(command.printer.recording.Count(SurfaceOp::EndDoc), 2);
     EXPECT_NE(command.Status(), "Done!");

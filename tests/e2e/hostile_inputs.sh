@@ -74,12 +74,15 @@ head -c 30000 /dev/zero >nul.pas
 print 2 "Cannot open file $work/nul.pas" --boxes nul.pas
 head -c 3000 /dev/zero | tr '\0' '\r' >cr.txt
 print 0 'Done!' --no-boxes cr.txt
-text_bytes 32758 8 >limit.pas
-print 0 'Done!' limit.pas
-text_bytes 32759 8 >over.pas
-print 2 'Text greater than 32K' over.pas
+text_bytes 40000 8 >big.pas
+print 0 'Done!' big.pas
 head -c 102400 /dev/zero | tr '\0' x >long.txt
-print 2 'Text greater than 32K' long.txt
+print 0 'Done!' long.txt
+# A file past 64 MiB is refused before it is read (sparse: no room taken).
+truncate -s $(((64 << 20) + 1)) huge.pas
+print 2 "Text greater than 64 MiB: $work/huge.pas" huge.pas
+truncate -s 1G huge.txt
+print 2 "Text greater than 64 MiB: $work/huge.txt" huge.txt
 
 # Names outside ASCII, given and shown in the shell's encoding.
 echo 'unit café; end.' >café.pas
@@ -126,11 +129,16 @@ perl -e 'my $h = "\0" x 0x58; substr($h, 2, 2) = pack("v", 0xFFFF); substr($h, 0
          substr($h, 0x39, 1) = chr(12); print $h' >HUGE.DB
 expect 2 'HUGE.DB: damaged table header' --table HUGE.DB
 
-# A valid form whose text is far beyond what the line buffer holds.
-perl -e 'my $data = "\xAB" x (1 << 20);
-         my $stream = "TPF0\x06TForm1\x05Form1\x09Icon.Data\x0A" . pack("V", length $data) . $data . "\0\0";
-         print "\xFF\x0A\x00TFORM1\0\x30\x10" . pack("V", length $stream) . $stream' >BIG.DFM
-print 2 'Text greater than 32K' BIG.DFM
+# Valid forms whose text is some megabytes, and past 64 MiB.
+bigform() {
+    perl -e 'my $data = "\xAB" x $ARGV[0];
+             my $stream = "TPF0\x06TForm1\x05Form1\x09Icon.Data\x0A" . pack("V", length $data) . $data . "\0\0";
+             print "\xFF\x0A\x00TFORM1\0\x30\x10" . pack("V", length $stream) . $stream' "$1" >"$2"
+}
+bigform $((1 << 20)) BIG.DFM
+print 0 'Done!' BIG.DFM
+bigform $((33 << 20)) HUGE.DFM
+print 2 "Text greater than 64 MiB: $work/HUGE.DFM" HUGE.DFM
 # A form of a gigabyte (sparse: no room taken) is refused without reading it all.
 printf TPF0 >huge.dfm
 truncate -s 1G huge.dfm

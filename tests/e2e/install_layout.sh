@@ -52,7 +52,7 @@ help=$(tr -s ' \n' ' ' <"$prefix/share/qor16/qor-16.html" 2>/dev/null || true)
 [ -n "$help" ] || fail "no help document"
 # Every message the program gives, and every option of qor-print, is explained.
 for text in "Done!" "Can't print this file..." "file not find!" "Unexpected ERROR!" \
-    "Cannot open file" "Text greater than 32K" "I/O error 2" "I/O error 101" "I/O error 152" "I/O error 160" \
+    "Cannot open file" "Text greater than 64 MiB" "I/O error 2" "I/O error 101" "I/O error 152" "I/O error 160" \
     "Printing in progress" "Unable to write to" "Cannot open table" "is not a Paradox or dBASE table" \
     "damaged table header" "Cannot find the help file" "The desktop could not open the help file" \
     "THEQOR16.INI" "Include DFM" "DB Structure" "Numbered" "Summary" "Boxes"; do

@@ -45,7 +45,7 @@ mount_tmpfs() { # DIR OPTIONS
     mount -t tmpfs -o "$2" tmpfs "$1"
     mounts+=("$1")
 }
-# A unit as large as a file may be, and a project naming it many times: a
+# A unit of some 32 KB, and a project naming it many times: a
 # print that takes a while.
 make_long_project() {
     perl -e 'print "unit Big;\n\ninterface\n\nimplementation\n\n";

@@ -15,6 +15,7 @@
 #include "engine/print_job.h"
 #include "platform/base/errors.h"
 #include "platform/base/file_names.h"
+#include "platform/base/text_probe.h"
 #include "tests/support/print_fixture.h"
 
 namespace {
@@ -47,18 +48,53 @@ class LoadSourceFileTest : public ::testing::Test {
     PrintFixture f;
 };
 
-TEST_F(LoadSourceFileTest, LoadsUpTo32758BytesAndRefusesOneMore) {
-    const std::string fits(MaxSourceFileSize, 'a');
-    Write("fits.pas", fits);
+// The message names the file; its detail gives the size.
+std::string TooLargeText(const std::string& name) {
+    return "Text greater than 64 MiB: " + name;
+}
+
+TEST_F(LoadSourceFileTest, LoadsAFileOfAnySizeUpTo64MiBAndRefusesOneByteMore) {
+    // Sparse files: the limit is checked before anything is read. The one
+    // that fits starts with text, as only its start is looked at for that.
+    const std::string fits = Write("fits.pas", std::string(TextProbeSize, 'x'));
+    QFile(QString::fromStdString(fits)).resize(MaxSourceFileSize);
+    f.SetLines({"left over"});
     EXPECT_EQ(LoadError(), "");
     EXPECT_EQ(PrintJob.LineCount, 1);
+    EXPECT_EQ(f.form.memo1.Line(0).size(), static_cast<std::size_t>(MaxSourceFileSize));
 
     f.SetLines({"left over"});
-    Write("toolarge.pas", fits + "a");
-    EXPECT_EQ(LoadError(), "Text greater than 32K");
+    const std::string over = Write("over.pas", "");
+    QFile(QString::fromStdString(over)).resize(65LL << 20);
+    try {
+        LoadSourceFile(f.form);
+        FAIL() << "a file of 65 MiB loaded";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(std::string(error.what()), TooLargeText(over));
+        EXPECT_NE(error.Detail().find(std::to_string(65LL << 20)), std::string::npos)
+            << error.Detail();
+    }
     // The refusal comes after the status line was set and the buffer cleared.
     EXPECT_EQ(f.form.memo1.Count(), 0);
-    EXPECT_EQ(f.form.Edit1->text(), "toolarge.pas");
+    EXPECT_EQ(f.form.Edit1->text(), "over.pas");
+
+    QFile(QString::fromStdString(over)).resize(MaxSourceFileSize + 1);
+    EXPECT_EQ(LoadError(), TooLargeText(over));
+}
+
+TEST_F(LoadSourceFileTest, FilesPastTheOldLimitLoadWhole) {
+    // 4,000 lines of 40 characters and one of 100,000: far past 32,758 bytes.
+    std::string bytes;
+    for (int i = 0; i < 4000; ++i)
+        bytes += "  X" + std::to_string(100000 + i) + std::string(30, 'y') + ";\r\n";
+    const std::string longLine = "{" + std::string(99998, 'z') + "}";
+    bytes += longLine + "\n" + "end.";
+    Write("big.pas", bytes);
+    EXPECT_EQ(LoadError(), "");
+    ASSERT_EQ(PrintJob.LineCount, 4002);
+    EXPECT_EQ(f.form.memo1.Line(3999), "  X103999" + std::string(30, 'y') + ";");
+    EXPECT_EQ(f.form.memo1.Line(4000), longLine);
+    EXPECT_EQ(f.form.memo1.Line(4001), "end.");
 }
 
 TEST_F(LoadSourceFileTest, ReadsUtf8AndWindows1252SourcesAsTheirCharacters) {
@@ -86,21 +122,17 @@ TEST_F(LoadSourceFileTest, ReadsUtf8AndWindows1252SourcesAsTheirCharacters) {
     }
 }
 
-TEST_F(LoadSourceFileTest, TheLimitIsOnBytesAndTheCutOnCharacters) {
-    // 300 two-byte characters: 300 characters read back as 255.
+TEST_F(LoadSourceFileTest, LongLinesAreReadBackWhole) {
+    // 300 two-byte characters of UTF-8, and 1,000 characters of Windows-1252.
     std::string line;
     for (int i = 0; i < 300; ++i)
         line += "é";
     Write("wide.pas", line + "\r\n");
     EXPECT_EQ(LoadError(), "");
-    EXPECT_EQ(f.form.memo1.Line(0), line.substr(0, 2 * 255));
-
-    // Under 32,758 characters but over 32,758 bytes: refused.
-    std::string big;
-    while (big.size() <= static_cast<std::size_t>(MaxSourceFileSize))
-        big += "é";
-    Write("big.pas", big);
-    EXPECT_EQ(LoadError(), "Text greater than 32K");
+    EXPECT_EQ(f.form.memo1.Line(0), line);
+    Write("legacy.pas", std::string(999, 'a') + "\xE9\r\n");
+    EXPECT_EQ(LoadError(), "");
+    EXPECT_EQ(f.form.memo1.Line(0), std::string(999, 'a') + "é");
 }
 
 TEST_F(LoadSourceFileTest, AConvertedFormIsAlwaysWindows1252) {
@@ -170,7 +202,7 @@ TEST_F(LoadSourceFileTest, AConvertedFormWithControlCharactersStillLoads) {
     EXPECT_EQ(f.form.memo1.Count(), 1);
 }
 
-TEST_F(LoadSourceFileTest, SplitsLinesAndCutsThemAt255) {
+TEST_F(LoadSourceFileTest, SplitsLinesAndKeepsThemWhole) {
     const struct {
         const char* name;
         std::string bytes;
@@ -179,7 +211,7 @@ TEST_F(LoadSourceFileTest, SplitsLinesAndCutsThemAt255) {
         {"breaks", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
         {"final break", "a\r\n", {"a"}},
         {"blank lines", "\n\r\n\rx\n\n", {"", "", "", "x", ""}},
-        {"long", std::string(300, 'x') + "\r\nend.", {std::string(255, 'x'), "end."}},
+        {"long", std::string(300, 'x') + "\r\nend.", {std::string(300, 'x'), "end."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

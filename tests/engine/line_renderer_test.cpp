@@ -65,7 +65,6 @@ TEST(LineRenderer, StylesEachCharacterByTheStateMachine) {
         {{"my_end"}, {"...BBB"}},
         {{"end1"}, {"...."}},
         {{"a if b"}, {"..BB.."}},
-        {{"// end"}, {"...BBB"}},
         // Both comment forms, and each closing the other.
         {{"{ end }x"}, {"IIIIIII."}},
         {{"(* end *)"}, {"IIIIIIIII"}},
@@ -77,14 +76,12 @@ TEST(LineRenderer, StylesEachCharacterByTheStateMachine) {
         {{"end("}, {"BBB."}},
         // A closer outside a comment keeps the style of the character before it.
         {{"end}m"}, {"BBBB."}},
-        // Openers after a quote open nothing; inside a string after other characters they do.
+        // An opener inside a string opens nothing; after the string it does.
         {{"'{'"}, {"..."}},
-        {{"'a'{end}"}, {"....BBBB"}},
-        {{"'a{b'"}, {"..II."}},
+        {{"'a'{end}"}, {"...IIIII"}},
+        {{"'a{b'"}, {"....."}},
         // A comment over lines: continuation words are scanned but never bold.
         {{"{ begin", "end x }", "end"}, {"IIIIIII", "IIIIIII", "BBB"}},
-        // The apostrophe in a comment leaves the string state on into the next line.
-        {{"{ don't } end", "begin ' end"}, {"IIIII........", "........BBB"}},
         // A line's first letter keeps the style the previous line ended in.
         {{"begin", "mx"}, {"BBBBB", "B."}},
         {{"", "end"}, {"", "BBB"}},
@@ -94,6 +91,56 @@ TEST(LineRenderer, StylesEachCharacterByTheStateMachine) {
         PrintFixture f;
         EXPECT_EQ(RenderFile(f, c.lines), c.styles);
     }
+}
+
+// Strings and comments as the compiler reads them. Each case ends with a line
+// that shows the state the ones before left: a reserved word prints bold only
+// outside strings and comments.
+TEST(LineRenderer, ReadsStringsAndCommentsAsPascalDoes) {
+    const StyleCase cases[] = {
+        // A quote inside a comment belongs to the comment.
+        {{"{ don't } end", "begin 'x' end"}, {"IIIIIIIII.BBB", "BBBBB.....BBB"}},
+        {{"(* user's *)", "if x then"}, {"IIIIIIIIIIII", "BB...BBBB"}},
+        {{"{ it's", "still } end", "end"}, {"IIIIII", "IIIIIII.BBB", "BBB"}},
+        {{"(* don't", "*) end"}, {"IIIIIIII", "II.BBB"}},
+        // A // comment runs to the end of its line, whatever it holds.
+        {{"x := 1; // it's", "end;"}, {"........IIIIIII", "BBB."}},
+        {{"// begin } end", "begin"}, {"IIIIIIIIIIIIII", "BBBBB"}},
+        {{"// a *) end", "end"}, {"IIIIIIIIIII", "BBB"}},
+        {{"// (* note", "end"}, {"IIIIIIIIII", "BBB"}},
+        {{"//", "end"}, {"II", "BBB"}},
+        // Inside another comment or a string, // is text.
+        {{"{ // } end", "end"}, {"IIIIII.BBB", "BBB"}},
+        {{"{ a", "// } end"}, {"III", "IIII.BBB"}},
+        {{"s := '//'; end"}, {"...........BBB"}},
+        // Braces and parentheses with a star inside strings are text.
+        {{"a := '{' + 'x(*';", "end;"}, {".................", "BBB."}},
+        {{"'(*' + '{ end }'", "end"}, {"................", "BBB"}},
+        // A string followed by a comment: the comment is one.
+        {{"s := 'a'{ end } + 'b';", "end"}, {"........IIIIIII.......", "BBB"}},
+        {{"''{ end }", "end"}, {"..IIIIIII", "BBB"}},
+        {{"'it''s' end", "begin"}, {"........BBB", "BBBBB"}},
+        // A string left open ends with its line.
+        {{"s := 'abc { end", "end;"}, {"...............", "BBB."}},
+        {{"begin ' end", "end"}, {"BBBBB......", "BBB"}},
+        {{"'", "", "end"}, {".", "", "BBB"}},
+    };
+    for (const StyleCase& c : cases) {
+        SCOPED_TRACE(c.lines.front());
+        PrintFixture f;
+        EXPECT_EQ(RenderFile(f, c.lines), c.styles);
+    }
+}
+
+TEST(LineRenderer, ALineCommentMarksNoProcedureAndEndsBeforeTheNextLine) {
+    PrintFixture f;
+    f.SetCanvasMode(true);
+    const auto styles =
+        RenderFile(f, {"implementation", "// procedure Old; { kept", "procedure New;"});
+    EXPECT_EQ(f.form.ListBox3.Items(), std::vector<std::string>{"3 - procedure New;"});
+    EXPECT_EQ(styles[1], std::string(24, 'I'));
+    EXPECT_EQ(styles[2], "BBBBBBBBB.....");
+    EXPECT_EQ(f.surface.Count(SurfaceOp::Rect), 1);
 }
 
 TEST(LineRenderer, AdvancesByTheWidthInTheStyleLeftAfterEachCharacter) {

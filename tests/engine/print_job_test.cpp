@@ -28,18 +28,23 @@ TEST(LineBuffer, LoadSplitsAtEveryLineBreakAndDropsTheEmptyLastLine) {
     }
 }
 
-TEST(LineBuffer, LinesReadBackHoldAtMost255Characters) {
+TEST(LineBuffer, LinesAreHeldWholeHoweverLong) {
     LineBuffer buffer;
-    buffer.LoadFromBytes(std::string(300, 'x') + "\n" + std::string(255, 'y'));
-    EXPECT_EQ(buffer.Line(0), std::string(255, 'x'));
+    buffer.LoadFromBytes(std::string(70000, 'x') + "\r\n" + std::string(255, 'y'));
+    EXPECT_EQ(buffer.Line(0), std::string(70000, 'x'));
     EXPECT_EQ(buffer.Line(1), std::string(255, 'y'));
     buffer.Append(std::string(256, 'z'));
     buffer.Replace(1, std::string(400, 'w'));
-    EXPECT_EQ(buffer.Line(2), std::string(255, 'z'));
-    EXPECT_EQ(buffer.Line(1), std::string(255, 'w'));
+    EXPECT_EQ(buffer.Line(2), std::string(256, 'z'));
+    EXPECT_EQ(buffer.Line(1), std::string(400, 'w'));
     EXPECT_EQ(buffer.Count(), 3);
     buffer.Clear();
     EXPECT_EQ(buffer.Count(), 0);
+    // A load replaces whatever was there.
+    buffer.Append("left over");
+    buffer.LoadFromBytes("a\rb");
+    EXPECT_EQ(buffer.Count(), 2);
+    EXPECT_EQ(buffer.Line(1), "b");
 }
 
 TEST(WorkList, KeepsOrderAndDuplicatesAndCutsEntries) {

@@ -636,6 +636,38 @@ TEST(FormConversion, TextFarLargerThanItsFormIsRefused) {
     EXPECT_LT(sink.Count(), values * depth * 2) << "the conversion stopped before the end";
 }
 
+TEST(FormConversion, TheTextIsBoundByAMultipleOfTheFormsSize) {
+    // Falses in lists nested 40 deep: some 90 characters of text for each byte
+    // of form. Neither conversion writes more than 16 times the form's size.
+    const std::size_t depth = 40;
+    const std::string form = BareForm(Property(
+        "P", Repeat(Hex("01"), depth) + Repeat(Hex("08"), 20000) + Repeat(Hex("00"), depth)));
+    const std::size_t bound = 16 * form.size() + (64u << 10);
+    {
+        std::istringstream in(form);
+        CountingSink sink;
+        std::ostream out(&sink);
+        EXPECT_THROW(ConvertFormToText(in, out), StreamError);
+        EXPECT_LE(sink.Count(), bound);
+    }
+    {
+        std::istringstream in(form);
+        CountingSink sink;
+        std::ostream out(&sink);
+        EXPECT_THROW(ConvertFormToPrintableText(in, out, 64u << 20), StreamError);
+        EXPECT_LE(sink.Count(), bound);
+    }
+    // The same values less deep fit, and convert whole.
+    const std::string shallow = BareForm(
+        Property("P", Repeat(Hex("01"), 2) + Repeat(Hex("08"), 20000) + Repeat(Hex("00"), 2)));
+    const std::string text = ConvertFormBytesToText(shallow);
+    EXPECT_GT(text.size(), 4 * shallow.size());
+    std::istringstream in(shallow);
+    std::ostringstream printable;
+    EXPECT_FALSE(ConvertFormToPrintableText(in, printable, 64u << 20));
+    EXPECT_EQ(printable.str(), text);
+}
+
 std::string PrintableText(const std::string& form, std::size_t printable) {
     std::istringstream in(form);
     std::ostringstream out;

@@ -513,9 +513,8 @@ TEST(FormPrinter, AFileThatIsNoFormFailsAndLeavesNoTemporaryFile) {
     }
 }
 
-// The conversion tests show that such a text stops one character past what
-// the load takes; here the load refuses it as it always did.
-TEST(FormPrinter, AFormTooLargeToPrintIsRefusedByTheLoad) {
+// A form's text far past the old text control's 32,758 bytes loads whole.
+TEST(FormPrinter, AFormWithALongTextPrintsWhole) {
     // 12,000 one-letter strings: some 70,000 characters of text from 36,000 bytes of form.
     std::string strings;
     for (int i = 0; i < 12000; ++i)
@@ -523,13 +522,14 @@ TEST(FormPrinter, AFormTooLargeToPrintIsRefusedByTheLoad) {
     FormRun run;
     run.folder.Write("Big.dfm", FormFile(Object("TForm1", "Form1",
                                                 Prop("Lines.Strings", "\x01" + strings + '\0'))));
-    try {
-        run.Print("Big.dfm");
-        FAIL() << "no error raised";
-    } catch (const PlatformError& e) {
-        EXPECT_EQ(std::string(e.what()), "Text greater than 32K");
-    }
-    EXPECT_EQ(run.fixture.Documents(), 0);
+    run.Print("Big.dfm");
+    EXPECT_EQ(run.fixture.form.Edit1->text(), "Big.dfm");
+    EXPECT_EQ(run.fixture.Documents(), 1);
+    const List buffer = run.Buffer();
+    ASSERT_EQ(buffer.size(), 12000u + 3u);
+    EXPECT_EQ(buffer[1], "  Lines.Strings = (");
+    EXPECT_EQ(buffer[12001], "    'A')");
+    EXPECT_EQ(buffer.back(), "end");
 }
 
 // A pipe in the way is kept open for reading, so that no write into it can block the test.

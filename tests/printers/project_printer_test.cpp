@@ -64,6 +64,28 @@ TEST(ProjectPrinter, ListedUnitsThatExistPrintInOrderMissingOnesSilently) {
     EXPECT_EQ(fixture.form.ListBox5.Items(), (List{"2 - var", "  X: Integer;"}));
 }
 
+TEST(ProjectPrinter, AUnitPastTheOldTextLimitPrintsAndTheNextUnitFollows) {
+    ScratchFolder folder;
+    FilePrinterFixture fixture;
+    folder.Write("p.dpr", Lines({"program P;", "uses", "  Big in 'big.pas',", "  B in 'b.pas';"}));
+    std::string big = "unit Big;\r\nvar\r\n";
+    for (int i = 0; i < 3000; ++i)
+        big += "  V" + std::to_string(i) + ": Integer;\r\n";
+    ASSERT_GT(big.size(), 32758u);
+    folder.Write("big.pas", big + "end.\r\n");
+    folder.Write("b.pas", Lines({"unit B;", "end."}));
+    fixture.Choose("p.dpr");
+    PrintProject(fixture.form);
+
+    EXPECT_EQ(fixture.Documents(), 3) << "the project, big.pas and b.pas";
+    EXPECT_EQ(PrintJob.FileName, "b.pas");
+    const auto lines = PrintedLines(fixture.surface);
+    int bigLines = 0;
+    for (const PrintedLine& line : lines)
+        bigLines += line.document == 2 ? 1 : 0;
+    EXPECT_EQ(bigLines, 3003);
+}
+
 TEST(ProjectPrinter, NamesResolveAgainstTheCurrentFolderWithoutRegardToCase) {
     struct Case {
         const char* what;
