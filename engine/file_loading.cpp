@@ -13,6 +13,9 @@
 
 namespace {
 
+// The page width the last page count laid text-mode rows out on.
+int countedOnWidth = 0;
+
 // The whole file as bytes; refuses a file the line buffer cannot hold before
 // reading it, and never reads more than one byte past the limit.
 std::string ReadSourceBytes(const std::string& name) {
@@ -34,7 +37,8 @@ std::string ReadSourceBytes(const std::string& name) {
 
 }  // namespace
 
-void StartBufferCounters(PrintHost& form) {
+void StartBufferCounters(PrintHost& form, const LinePrinter& lines) {
+    PrintJob.PageCountLines = lines;
     PrintJob.LineCount = form.memo1.Count();
     CountUnitPages(form);
     PrintJob.PageNo = 1;
@@ -44,29 +48,41 @@ void StartBufferCounters(PrintHost& form) {
     form.ShowBufferCounts(PrintJob.TotalPages, PrintJob.LineCount);
 }
 
-void LoadSourceFile(PrintHost& form, SourceKind kind) {
+void LoadSourceFile(PrintHost& form, SourceKind kind, const LinePrinter& lines) {
     form.SetStatus(PrintJob.HeaderTitle);
     form.memo1.Clear();
     const std::string bytes = ReadSourceBytes(PrintJob.FileName);
     form.memo1.LoadFromBytes(kind == SourceKind::ConvertedForm ? Windows1252ToUtf8(bytes)
                                                                : DecodeSourceText(bytes));
     PrintJob.FileDate = DateTimeText(FileAge(PrintJob.FileName));
-    StartBufferCounters(form);
+    StartBufferCounters(form, lines);
     // Lets the status line and the labels repaint before printing starts.
     Application.ProcessMessages();
 }
 
-void CountUnitPages(PrintHost&) {
+void CountUnitPages(PrintHost& form) {
+    // Without a printer (or a way to print the lines) every line is one row.
+    const int64_t rows = form.Printer && PrintJob.PageCountLines
+                             ? CountPrintedRows(form, PrintJob.PageCountLines)
+                             : PrintJob.LineCount;
     PrintJob.TotalPages = 0;
-    PrintJob.TotalPages = static_cast<int16_t>(PrintJob.LineCount / LinesPerPage);
-    if (PrintJob.LineCount % LinesPerPage > 0)
+    PrintJob.TotalPages = static_cast<int16_t>(rows / LinesPerPage);
+    if (rows % LinesPerPage > 0)
         PrintJob.TotalPages = static_cast<int16_t>(PrintJob.TotalPages + 1);
+    countedOnWidth = form.Printer ? form.Printer->PageWidth() : 0;
 }
 
 void OpenPrinterChannel(PrintHost& form) {
     form.HideOptionsPanel();
     PrintJob.Prn.Assign(form.Printer.get());
     PrintJob.Prn.Rewrite(PrintJob.HeaderTitle);
+    // Text mode's rows depend on the page's width, which a queue knows only
+    // once its document has begun.
+    if (!form.CanvasMode() && PrintJob.PageCountLines &&
+        form.Printer->PageWidth() != countedOnWidth) {
+        CountUnitPages(form);
+        form.ShowBufferCounts(PrintJob.TotalPages, PrintJob.LineCount);
+    }
 }
 
 void ClosePrinterChannel(PrintHost& form) {

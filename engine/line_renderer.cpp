@@ -8,6 +8,7 @@
 #include "engine/page_layout.h"
 #include "engine/print_host.h"
 #include "engine/print_job.h"
+#include "engine/row_layout.h"
 #include "platform/base/short_text.h"
 
 const std::array<const char*, 64> Keywords = {
@@ -32,10 +33,6 @@ const std::array<const char*, 64> Keywords = {
 namespace {
 
 constexpr char Quote = '\'';
-constexpr int NumberRight = 285;
-constexpr int BoxLeft = 320;
-constexpr int BoxAbove = 5;
-constexpr int BoxBelow = 52;
 
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -134,6 +131,7 @@ void PrintSourceLine(PrintHost& form) {
     const LineCharacters chars(line);
     PrinterSurface& surface = *form.Printer;
     const int length = chars.Count();
+    BeginLineRows(form);
     for (int at = 1; at <= length; ++at) {
         PrintJob.CharIndex = static_cast<int16_t>(at);
         ScanCharacter(form, chars);
@@ -141,6 +139,7 @@ void PrintSourceLine(PrintHost& form) {
         PrintStyledChar(form, c);
         PrintJob.CurX = static_cast<int16_t>(PrintJob.CurX + surface.TextWidth(c));
     }
+    EndLineRows(form);
     if (!form.CanvasMode())
         PrintJob.Prn.WriteLn();
 }
@@ -163,16 +162,17 @@ void PrintStyledChar(PrintHost& form, const std::string& c) {
     }
     if (form.CanvasMode()) {
         if (PrintJob.ProcHeading) {
-            surface.Rectangle(BoxLeft, PrintJob.CurY - BoxAbove,
-                              BoxLeft + surface.TextWidth(CurrentLine(form)),
-                              PrintJob.CurY + BoxBelow);
+            // The box goes round all the rows the line takes, once they are known.
+            FrameHeadingRows(surface.TextWidth(CurrentLine(form)));
             PrintJob.ProcHeading = false;
         }
+        ContinueRowIfFull(form, c);
         surface.TextOut(TextLeft + PrintJob.CurX, PrintJob.CurY, c);
     } else {
         // The heading stays marked, so the rest of the line is underlined too.
         if (PrintJob.ProcHeading)
             surface.SetFontStyle(surface.Font().style | StyleUnderline);
+        ContinueRowIfFull(form, c);
         PrintJob.Prn.Write(c);
     }
     if (PrintJob.TextStyle == AfterCommentStyle)
@@ -201,7 +201,7 @@ void PrintLineNumber(PrintHost& form) {
         return;
     }
     surface.SetFontName("Courier");
-    PrintJob.Prn.WriteRightAligned(number, 9);
+    PrintJob.Prn.WriteRightAligned(number, NumberField);
     PrintJob.Prn.Write(": ");
     surface.SetFontName("Times New Roman");
 }

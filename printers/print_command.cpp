@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "engine/page_frame.h"
 #include "engine/print_host.h"
 #include "engine/status_texts.h"
 #include "platform/base/short_text.h"
@@ -96,7 +97,7 @@ void RunPrintCommand(PrintHost& form) {
     PrintJob.RunningPage = form.RunningPageStart;
     // The file is opened and dispatched by its whole path; only what is shown is cut.
     PrintJob.FileName = *chosen;
-    PrintJob.HeaderTitle = ShortText(*chosen);
+    PrintJob.HeaderTitle = TitleOfName(*chosen);
     PrintJob.NameLength = static_cast<int16_t>(CharacterCount(PrintJob.HeaderTitle));
     PrintJob.FileExt = ShortText(LastCharacters(PrintJob.FileName, 3));
     form.ClearStatus();

@@ -61,21 +61,28 @@ class PdfPrinterSurfaceTest : public ::testing::Test {
     QTemporaryDir dir;
 };
 
-TEST_F(PdfPrinterSurfaceTest, PagesAreMeasuredIn300UnitsPerInchFromThePaperCorner) {
+// A PDF keeps a quarter inch clear on every side: its printable area is the
+// sheet less 75 units, the origin at its corner unless the layout (2400 wide)
+// needs it moved toward the sheet's corner, as on A4.
+TEST_F(PdfPrinterSurfaceTest, PagesAreMeasuredIn300UnitsPerInchInsideAQuarterInch) {
     struct Case {
         QPageSize::PageSizeId paper;
         int width;
         int height;
+        int printableLeft;
     };
-    const Case cases[] = {{QPageSize::A4, 2479, 3508}, {QPageSize::Letter, 2550, 3300}};
+    const Case cases[] = {{QPageSize::A4, 2400, 3358, 71}, {QPageSize::Letter, 2400, 3150, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(c.height);
         auto surface = MakePdfFileSurface(PdfPath("size.pdf"), QPageSize(c.paper));
-        EXPECT_EQ(surface->PageWidth(), c.width);
-        EXPECT_EQ(surface->PageHeight(), c.height);
-        surface->BeginDoc("size");
-        EXPECT_EQ(surface->PageWidth(), c.width);
-        EXPECT_EQ(surface->PageHeight(), c.height);
+        for (int begun = 0; begun < 2; ++begun) {
+            EXPECT_EQ(surface->PageWidth(), c.width);
+            EXPECT_EQ(surface->PageHeight(), c.height);
+            EXPECT_EQ(surface->PrintableLeft(), c.printableLeft);
+            EXPECT_EQ(surface->PrintableTop(), 0);
+            if (begun == 0)
+                surface->BeginDoc("size");
+        }
     }
 }
 

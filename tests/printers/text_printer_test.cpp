@@ -152,7 +152,12 @@ TEST(TextPrinter, PageCapacityCountsContinuations) {
     const Case cases[] = {
         {"57 plain lines fill a page", 58, {}, 57, "L057", "L058"},
         {"two wraps in the first 55 lines: the 56th opens page 2", 60, {1, 2}, 57, "L055", "L056"},
-        {"a wrap in the 57th place: 58 printed lines", 60, {57}, 58, "----", "L058"},
+        {"a wrap in the 57th place: its continuation opens page 2",
+         60,
+         {57},
+         57,
+         "L057",
+         "----------------------"},
         {"a wrap in the 56th place: the 57th opens page 2", 60, {56}, 57, "----", "L057"},
     };
     for (const bool canvas : {true, false}) {
@@ -170,13 +175,13 @@ TEST(TextPrinter, PageCapacityCountsContinuations) {
     }
 }
 
-TEST(TextPrinter, ContinuationsAreNotInThePageTotal) {
+TEST(TextPrinter, ContinuationsAreInThePageTotal) {
     TextRun run;
     run.Print(NumberedLines(57, {10}), {.boxes = true});
     const List headers = Headers(run.fixture.surface);
     ASSERT_EQ(headers.size(), 2u);
-    EXPECT_EQ(headers[0].substr(0, 18), "[UNIT PAGE 1 OF 1]");
-    EXPECT_EQ(headers[1].substr(0, 18), "[UNIT PAGE 2 OF 1]");
+    EXPECT_EQ(headers[0].substr(0, 18), "[UNIT PAGE 1 OF 2]");
+    EXPECT_EQ(headers[1].substr(0, 18), "[UNIT PAGE 2 OF 2]");
     EXPECT_EQ(PrintJob.RunningPage, 3);
 }
 
@@ -230,21 +235,28 @@ TEST(TextPrinter, TextModeIndentsUnnumberedLinesBy22Blanks) {
     }
 }
 
-// A continuation of 157 characters is not wrapped again: what passes the
-// page's right edge goes on a line of the channel's own.
-TEST(TextPrinter, TheChannelCarriesALongContinuationPastTheEdge) {
-    const std::string line = Pattern(255);
-    for (const bool numbered : {false, true}) {
-        SCOPED_TRACE(numbered ? "numbered" : "unnumbered");
-        TextRun run;
-        run.Print(Lines({line}), {.numbered = numbered});
-        const std::vector<PrintedLine> lines = PrintedLines(run.fixture.surface);
-        ASSERT_EQ(lines.size(), 3u);
-        const std::string indent = numbered ? "" : std::string(22, ' ');
-        EXPECT_EQ(lines[0].text, indent + line.substr(0, 98));
-        EXPECT_EQ(lines[1].text + lines[2].text, indent + line.substr(98));
-        EXPECT_EQ(lines[2].number, "") << "the channel's own line has no number";
-        EXPECT_EQ(lines[1].number, lines[0].number);
+// A line wraps after every 98 characters, each piece numbered like the
+// first and taking a place on the page.
+TEST(TextPrinter, ALineWrapsAfterEvery98Characters) {
+    const std::string line = Pattern(400);
+    for (const bool canvas : {false, true}) {
+        for (const bool numbered : {false, true}) {
+            SCOPED_TRACE(std::string(canvas ? "canvas" : "text mode") +
+                         (numbered ? ", numbered" : ""));
+            TextRun run;
+            run.Print(Lines({line, "next"}), {.boxes = canvas, .numbered = numbered});
+            const std::vector<PrintedLine> lines = PrintedLines(run.fixture.surface);
+            ASSERT_EQ(lines.size(), 6u);
+            const std::string indent = numbered || canvas ? "" : std::string(22, ' ');
+            for (std::size_t i = 0; i < 5; ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(lines[i].text, indent + line.substr(98 * i, 98));
+                EXPECT_EQ(lines[i].number, lines[0].number);
+                if (i > 0)
+                    EXPECT_EQ(lines[i].y, lines[i - 1].y + (canvas ? 52 : lines[1].y - lines[0].y));
+            }
+            EXPECT_EQ(lines[5].text, indent + "next");
+        }
     }
 }
 
