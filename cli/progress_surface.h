@@ -27,6 +27,8 @@ class ProgressSurface : public PrinterSurface {
     bool Printing() const override { return destination_.Printing(); }
     int PageWidth() const override { return destination_.PageWidth(); }
     int PageHeight() const override { return destination_.PageHeight(); }
+    int PrintableLeft() const override { return destination_.PrintableLeft(); }
+    int PrintableTop() const override { return destination_.PrintableTop(); }
 
   private:
     // The destination draws in the font this surface holds. Asked once or

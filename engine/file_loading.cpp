@@ -13,8 +13,12 @@
 
 namespace {
 
-// The page width the last page count laid text-mode rows out on.
+// The width of the channel's lines that the last page count laid text-mode rows out on.
 int countedOnWidth = 0;
+
+int ChannelWidth(const PrintHost& form) {
+    return form.Printer ? form.Printer->PageWidth() - form.Printer->PrintableLeft() : 0;
+}
 
 // The whole file as bytes; refuses a file the line buffer cannot hold before
 // reading it, and never reads more than one byte past the limit.
@@ -69,7 +73,7 @@ void CountUnitPages(PrintHost& form) {
     PrintJob.TotalPages = static_cast<int16_t>(rows / LinesPerPage);
     if (rows % LinesPerPage > 0)
         PrintJob.TotalPages = static_cast<int16_t>(PrintJob.TotalPages + 1);
-    countedOnWidth = form.Printer ? form.Printer->PageWidth() : 0;
+    countedOnWidth = ChannelWidth(form);
 }
 
 void OpenPrinterChannel(PrintHost& form) {
@@ -78,8 +82,7 @@ void OpenPrinterChannel(PrintHost& form) {
     PrintJob.Prn.Rewrite(PrintJob.HeaderTitle);
     // Text mode's rows depend on the page's width, which a queue knows only
     // once its document has begun.
-    if (!form.CanvasMode() && PrintJob.PageCountLines &&
-        form.Printer->PageWidth() != countedOnWidth) {
+    if (!form.CanvasMode() && PrintJob.PageCountLines && ChannelWidth(form) != countedOnWidth) {
         CountUnitPages(form);
         form.ShowBufferCounts(PrintJob.TotalPages, PrintJob.LineCount);
     }

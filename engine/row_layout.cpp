@@ -18,6 +18,10 @@ const char* const ContinuationMark = "\u00BB";
 
 namespace {
 
+// Text mode: a row ends a unit short of the printable edge, since a glyph's
+// advance may pass its whole-unit width by a fraction.
+constexpr int EdgeSlack = 1;
+
 struct RowState {
     // Laying lines out for the page count: no page is ejected.
     bool measuring = false;
@@ -107,7 +111,7 @@ void WritePlainRows(PrintHost& form, std::string_view rest, int unnumberedField)
     while (!rest.empty()) {
         const int x = PrintJob.Prn.X();
         const std::size_t fit =
-            FittingBytes(surface, rest, surface.PageWidth() - x, x <= Rows.rowStartX);
+            FittingBytes(surface, rest, surface.PageWidth() - EdgeSlack - x, x <= Rows.rowStartX);
         if (fit > 0)
             PrintJob.Prn.Write(std::string(rest.substr(0, fit)));
         rest.remove_prefix(fit);
@@ -219,7 +223,7 @@ void ContinueRowIfFull(PrintHost& form, const std::string& c) {
     if (x <= Rows.rowStartX)
         return;
     const int width = c == "\t" ? TabAdvance(surface, x) : surface.TextWidth(c);
-    if (x + width > surface.PageWidth())
+    if (x + width > surface.PageWidth() - EdgeSlack)
         StartContinuationRow(form, 0);
 }
 
@@ -286,7 +290,7 @@ void PrintPlainRows(PrintHost& form, const std::string& text, int unnumberedFiel
         if (tab == std::string_view::npos)
             return;
         const int x = PrintJob.Prn.X();
-        if (x > Rows.rowStartX && x + TabAdvance(surface, x) > surface.PageWidth())
+        if (x > Rows.rowStartX && x + TabAdvance(surface, x) > surface.PageWidth() - EdgeSlack)
             StartContinuationRow(form, unnumberedField);
         PrintJob.Prn.Write('\t');
         rest.remove_prefix(tab + 1);

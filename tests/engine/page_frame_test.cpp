@@ -114,8 +114,9 @@ TEST(PageHeader, AHeaderWiderThanTheFrameShortensTheFolders) {
         EXPECT_LE(width, 2100);
         EXPECT_GE(f.surface.ops[0].x, 300);
         // As much of the title as fits: two more characters would not.
-        if (c.shortened)
+        if (c.shortened) {
             EXPECT_GT(width, 2100 - 2 * f.surface.TextWidth("W"));
+        }
     }
 }
 

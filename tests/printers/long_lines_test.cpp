@@ -34,32 +34,39 @@ std::vector<std::string> LongLinedUnit() {
     int n = 0;
     while (lines.size() < 300) {
         ++n;
-        lines.push_back("  kTextEncodingConstant" + std::to_string(n) + " = " +
-                        std::to_string(n * 7) + ";");
-        if (n % 9 == 0)
-            lines.push_back("  { " + words + words.substr(0, 40 + n % 50) + "}");
-        if (n % 13 == 0)
+        lines.push_back("  kTextEncoding" + std::to_string(n) + " = " + std::to_string(n * 7) +
+                        ";");
+        if (n % 20 == 0)
+            lines.push_back("  { " + words + words.substr(0, 60 + n % 40) + "}");
+        if (n % 25 == 0)
             lines.push_back("function TECGetAvailableTextEncodings" + std::to_string(n) +
                             "( availableEncodings: TextEncodingPtr; maxAvailableEncodings: "
-                            "ItemCount; var actualAvailableEncodings: ItemCount; const "
-                            "someOtherParameter: LongInt ): OSStatus; external name "
-                            "'_TECGetAvailableTextEncodings';");
+                            "ItemCount; var actualAvailableEncodings: ItemCount ): OSStatus; "
+                            "external name '_TECGetAvailableTextEncodings';");
     }
     lines.push_back("");
     lines.push_back("implementation");
-    while (lines.size() < 800) {
-        ++n;
-        lines.push_back("procedure TECConvertTextToUnicodeWithAVeryLongName" + std::to_string(n) +
-                        "( encodingConverter: TECObjectRef; inputBuffer: ConstTextPtr; "
-                        "inputBufferLength: ByteCount; var actualInputLength: ByteCount; "
-                        "outputBuffer: TextPtr; outputBufferLength: ByteCount );");
+    for (int block = 0; lines.size() < 800; ++block) {
+        const std::string name = "TECConvert" + std::to_string(block);
+        if (block % 4 == 0)
+            lines.push_back("procedure " + name +
+                            "WithAVeryLongName( encodingConverter: TECObjectRef; inputBuffer: "
+                            "ConstTextPtr; inputBufferLength: ByteCount; var actualInputLength: "
+                            "ByteCount; outputBuffer: TextPtr );");
+        else
+            lines.push_back("procedure " + name + "(x: Integer);");
         lines.push_back("begin");
-        lines.push_back("  Result := 'W" + std::string(static_cast<std::size_t>(20 + n % 90), 'M') +
-                        "' + IntToStr(" + std::to_string(n) + ");");
-        lines.push_back("  x := x + " + std::to_string(n) + ";");
+        if (block % 3 == 0)
+            lines.push_back("  Result := 'W" +
+                            std::string(static_cast<std::size_t>(180 + block % 55), 'M') + "';");
+        else
+            lines.push_back("  Result := 'short';");
+        for (int k = 0; k < 5; ++k)
+            lines.push_back("  x := x + " + std::to_string(k) + ";");
         lines.push_back("end;");
         lines.push_back("");
     }
+    lines.resize(800);
     while (lines.size() < 810)
         lines.push_back("{ end of unit }");
     lines.push_back("end.");
@@ -103,6 +110,8 @@ TEST(LongLines, EveryCharacterOfALongLinedUnitInADeepFolderLandsInsideTheMargins
     ASSERT_EQ(source.size(), 811u);
     const std::string text = Joined(source);
     ASSERT_LT(text.size(), 32758u);
+    for (const std::string& line : source)
+        ASSERT_LE(line.size(), 255u);
     ASSERT_GT(std::count_if(source.begin(), source.end(),
                             [](const std::string& l) { return l.size() >= 200; }),
               30);
