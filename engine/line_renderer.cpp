@@ -79,6 +79,18 @@ class LineCharacters {
     std::vector<std::size_t> starts_;
 };
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The run of characters up to a blank that starts at `position`, if one starts there.
+std::string_view WordAt(const LineCharacters& chars, int position) {
+    if (IsBlank(chars.Lead(position)) || (position > 1 && !IsBlank(chars.Lead(position - 1))))
+        return {};
+    const std::string_view rest = std::string_view(chars.Text()).substr(chars.Offset(position));
+    return rest.substr(0, rest.find_first_of(" \t"));
+}
+
 void SetTextStyle(int16_t value) {
     PrintJob.TextStyle = value;
 }
@@ -135,10 +147,12 @@ void PrintSourceLine(PrintHost& form) {
     for (int at = 1; at <= length; ++at) {
         PrintJob.CharIndex = static_cast<int16_t>(at);
         ScanCharacter(form, chars);
+        NoteWordAhead(WordAt(chars, at));
         const std::string c(chars.At(at));
         PrintStyledChar(form, c);
         PrintJob.CurX = static_cast<int16_t>(PrintJob.CurX + surface.TextWidth(c));
     }
+    NoteWordAhead({});
     EndLineRows(form);
     if (!form.CanvasMode())
         PrintJob.Prn.WriteLn();

@@ -35,6 +35,8 @@ struct RowState {
     int boxWidth = 0;
     // A line with two headings is boxed twice, as each heading boxes its line.
     int boxes = 0;
+    // The word that starts at the character about to be drawn, if one does.
+    std::string_view wordAhead;
 };
 
 RowState Rows;
@@ -105,13 +107,39 @@ std::size_t FittingBytes(PrinterSurface& surface, std::string_view text, int roo
     return characterEnd(good);
 }
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A row that would end inside a word ends at the blank before it instead,
+// when there is one: the word goes on whole in the next row.
+std::size_t BreakAtBlank(std::string_view text, std::size_t fit) {
+    if (fit == 0 || fit >= text.size() || IsBlank(text[fit]) || IsBlank(text[fit - 1]))
+        return fit;
+    const std::size_t blank = text.find_last_of(" \t", fit - 1);
+    return blank == std::string_view::npos ? fit : blank + 1;
+}
+
+// Whether the word ahead, `room` short of fitting where the row has got to,
+// would fit a row of `rowRoom` on its own: then it starts the next row.
+// Words far from the row's end are not measured.
+bool WordGoesOnNextRow(PrinterSurface& surface, int room, int rowRoom) {
+    constexpr int WidestCharacter = 64;
+    const std::string_view word = Rows.wordAhead;
+    if (word.empty() || static_cast<long long>(word.size()) * WidestCharacter <= room)
+        return false;
+    const int width = surface.TextWidth(std::string(word));
+    return width > room && width <= rowRoom;
+}
+
 // Text mode: plain text without tabs from where the channel has got to.
 void WritePlainRows(PrintHost& form, std::string_view rest, int unnumberedField) {
     PrinterSurface& surface = *form.Printer;
     while (!rest.empty()) {
         const int x = PrintJob.Prn.X();
-        const std::size_t fit =
-            FittingBytes(surface, rest, surface.PageWidth() - EdgeSlack - x, x <= Rows.rowStartX);
+        const std::size_t fit = BreakAtBlank(
+            rest,
+            FittingBytes(surface, rest, surface.PageWidth() - EdgeSlack - x, x <= Rows.rowStartX));
         if (fit > 0)
             PrintJob.Prn.Write(std::string(rest.substr(0, fit)));
         rest.remove_prefix(fit);
@@ -206,6 +234,10 @@ void EndLineRows(PrintHost& form) {
     Rows.boxes = 0;
 }
 
+void NoteWordAhead(std::string_view word) {
+    Rows.wordAhead = word;
+}
+
 void FrameHeadingRows(int width) {
     Rows.boxPending = true;
     Rows.boxWidth = std::max(Rows.boxWidth, width);
@@ -215,15 +247,20 @@ void FrameHeadingRows(int width) {
 void ContinueRowIfFull(PrintHost& form, const std::string& c) {
     PrinterSurface& surface = *form.Printer;
     if (form.CanvasMode()) {
-        if (PrintJob.CurX > 0 && TextLeft + PrintJob.CurX + surface.TextWidth(c) > BodyRight)
+        if (PrintJob.CurX <= 0)
+            return;
+        const int room = BodyRight - TextLeft - PrintJob.CurX;
+        if (WordGoesOnNextRow(surface, room, BodyRight - TextLeft) || surface.TextWidth(c) > room)
             StartContinuationRow(form, 0);
         return;
     }
     const int x = PrintJob.Prn.X();
     if (x <= Rows.rowStartX)
         return;
+    const int room = surface.PageWidth() - EdgeSlack - x;
     const int width = c == "\t" ? TabAdvance(surface, x) : surface.TextWidth(c);
-    if (x + width > surface.PageWidth() - EdgeSlack)
+    if (WordGoesOnNextRow(surface, room, surface.PageWidth() - EdgeSlack - Rows.rowStartX) ||
+        width > room)
         StartContinuationRow(form, 0);
 }
 
@@ -274,7 +311,8 @@ void PrintPlainRows(PrintHost& form, const std::string& text, int unnumberedFiel
     std::string_view rest = text;
     if (form.CanvasMode()) {
         for (;;) {
-            const std::size_t fit = FittingBytes(surface, rest, BodyRight - TextLeft, true);
+            const std::size_t fit =
+                BreakAtBlank(rest, FittingBytes(surface, rest, BodyRight - TextLeft, true));
             surface.TextOut(TextLeft, PrintJob.CurY, std::string(rest.substr(0, fit)));
             rest.remove_prefix(fit);
             if (rest.empty())

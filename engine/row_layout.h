@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class PrintHost;
 
@@ -21,6 +22,10 @@ using LinePrinter = std::function<void(PrintHost&)>;
 // the heading box, if any, is drawn round the rows the line took.
 void BeginLineRows(PrintHost& form);
 void EndLineRows(PrintHost& form);
+// The word (a run of characters up to a blank) that starts at the character
+// the renderer draws next, or nothing: a word that would not fit the row's
+// rest but fits a row goes on whole in the next row. Lives until the next call.
+void NoteWordAhead(std::string_view word);
 // Canvas mode: the line is a procedure heading, its box `width` wide from the box's left.
 void FrameHeadingRows(int width);
 // Before the renderer draws the character c in the current font: the line goes
