@@ -17,6 +17,7 @@
 #include "app/print_dialogs.h"
 #include "engine/text_channel.h"
 #include "platform/base/errors.h"
+#include "platform/print/paper_size.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/qt_painter_surface.h"
 #include "tests/support/recording_surface.h"
@@ -356,8 +357,9 @@ TEST_F(PdfPrinterSurfaceTest, PrintDialogsFileChoiceGivesAPdfOnItsPaper) {
         chosen.setOutputFileName(QString::fromStdString(path));
         chosen.setPageSize(QPageSize(QPageSize::Letter));
         auto surface = MakeChosenPrinterSurface(chosen);
-        EXPECT_EQ(surface->PageWidth(), 2550);
-        EXPECT_EQ(surface->PageHeight(), 3300);
+        // Letter less a quarter inch on every side.
+        EXPECT_EQ(surface->PageWidth(), 2400);
+        EXPECT_EQ(surface->PageHeight(), 3150);
         surface->BeginDoc("chosen");
         surface->TextOut(325, 100, "printed to the chosen file");
         surface->EndDoc();
@@ -387,7 +389,11 @@ TEST_F(PdfPrinterSurfaceTest, RectangleIsAnOutlineThatHidesNothing) {
     }
     const QImage page = RenderPdfPage(path, 1, 300);
     ASSERT_GE(page.width(), 2479);
-    const auto ink = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    // Positions on the surface, from its origin a quarter inch or less inside the sheet.
+    const QPoint origin = PdfPage(SystemPaper()).origin;
+    const auto ink = [&](int x, int y) {
+        return qGray(page.pixel(x + origin.x(), y + origin.y())) < 128;
+    };
     struct Point {
         int x, y;
         bool inked;
@@ -605,7 +611,11 @@ TEST_F(PdfPrinterSurfaceTest, DashedOutlinesAndTheClip) {
     }
     const QImage page = RenderPdfPage(path, 1, 300);
     ASSERT_GE(page.width(), 2479);
-    const auto ink = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    // Positions on the surface, from its origin a quarter inch or less inside the sheet.
+    const QPoint origin = PdfPage(SystemPaper()).origin;
+    const auto ink = [&](int x, int y) {
+        return qGray(page.pixel(x + origin.x(), y + origin.y())) < 128;
+    };
     int inked = 0;
     for (int x = 310; x < 1290; ++x)
         inked += ink(x, 300) ? 1 : 0;
