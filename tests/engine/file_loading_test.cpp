@@ -248,3 +248,58 @@ TEST(PrinterChannel, OpeningTwiceIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A queue tells its printable area only once its document has begun.
+class NarrowOnceBegunSurface : public RecordingSurface {
+  public:
+    void BeginDoc(const std::string& title) override {
+        RecordingSurface::BeginDoc(title);
+        begun_ = true;
+    }
+    int PageWidth() const override { return begun_ ? 1200 : RecordingSurface::PageWidth(); }
+
+  private:
+    bool begun_ = false;
+};
+
+// The page count takes the rows a line needs: in canvas mode on the body's
+// width, in text mode on the channel's, known once the document has begun.
+TEST_F(LoadSourceFileTest, ThePageCountTakesTheRowsOfLongLines) {
+    std::string sum;
+    for (int i = 0; i < 4; ++i)
+        sum += "Total := Total + Value; ";  // about 1,700 units
+    struct Case {
+        const char* what;
+        bool canvas;
+        std::string last;  // the 57th line
+        bool narrow;
+        int16_t loaded;  // pages when loaded
+        int16_t opened;  // pages once the document has begun
+    };
+    const Case cases[] = {
+        {"canvas, one row", true, sum, false, 1, 1},
+        {"canvas, two rows", true, sum + sum, false, 2, 2},
+        {"text mode, one row", false, sum, false, 1, 1},
+        {"text mode, two rows once the page is known", false, sum, true, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (int i = 0; i < 56; ++i)
+            text += "x := x + 1;\r\n";
+        Write("long.pas", text + c.last + "\r\n");
+        f.SetCanvasMode(c.canvas);
+        if (c.narrow)
+            f.form.Printer = std::make_unique<NarrowOnceBegunSurface>();
+        ASSERT_EQ(LoadError(), "");
+        EXPECT_EQ(PrintJob.LineCount, 57);
+        EXPECT_EQ(PrintJob.TotalPages, c.loaded);
+        OpenPrinterChannel(f.form);
+        EXPECT_EQ(PrintJob.TotalPages, c.opened);
+        ClosePrinterChannel(f.form);
+    }
+}
+
+}  // namespace
