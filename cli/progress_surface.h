@@ -44,6 +44,8 @@ class ProgressSurface : public PrinterSurface {
     bool Printing() const override { return printing_; }
     int PageWidth() const override { return destination_.PageWidth(); }
     int PageHeight() const override { return destination_.PageHeight(); }
+    int PrintableLeft() const override { return destination_.PrintableLeft(); }
+    int PrintableTop() const override { return destination_.PrintableTop(); }
 
   private:
     // Whether the page being drawn goes to the destination.

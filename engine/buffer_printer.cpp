@@ -14,9 +14,11 @@ constexpr int32_t ProgressScale = 100;
 }  // namespace
 
 void PrintBuffer(PrintHost& form) {
+    // The listing's pages are counted below, once the document has begun.
+    PrintJob.PageCountLines = nullptr;
     OpenPrinterChannel(form);
     form.SetGauge(0);
-    StartBufferCounters(form);
+    StartBufferCounters(form, PrintListingLineRows);
     Application.ProcessMessages();
     PrintPageHeader(form);
     // A listing starts as code, whatever comment or string the file before it left open.
@@ -68,4 +70,19 @@ void PrintLineStep(PrintHost& form, bool freshLine) {
         ResetRendererForLine(form);
     PrintNumberedSourceLine(form);
     ShowLineProgress(form);
+}
+
+void PrintFileLineRows(PrintHost& form) {
+    if (PrintJob.LineIndex == 0)
+        PrintJob.InString = false;
+    ResetRendererForLine(form);
+    PrintNumberedSourceLine(form);
+}
+
+void PrintListingLineRows(PrintHost& form) {
+    if (PrintJob.LineIndex == 0) {
+        PrintJob.InString = false;
+        PrintJob.TextStyle = NormalStyle;
+    }
+    PrintNumberedSourceLine(form);
 }

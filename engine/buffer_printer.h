@@ -16,4 +16,9 @@ void ShowLineProgress(PrintHost& form);
 // The whole step; with freshLine the renderer is reset after the page test.
 void PrintLineStep(PrintHost& form, bool freshLine);
 
+// How the page count lays out a line of a file printer (the renderer reset
+// for every line) and of a listing (set up once), from the document's start.
+void PrintFileLineRows(PrintHost& form);
+void PrintListingLineRows(PrintHost& form);
+
 constexpr int LineStep = 52;

@@ -18,6 +18,13 @@
 
 namespace {
 
+// The width of the channel's lines that the last page count laid text-mode rows out on.
+int countedOnWidth = 0;
+
+int ChannelWidth(const PrintHost& form) {
+    return form.Printer ? form.Printer->PageWidth() - form.Printer->PrintableLeft() : 0;
+}
+
 // The load's error, with a second line saying why the file could not be read.
 [[noreturn]] void RaiseCannotOpen(const std::string& name, const std::string& reason) {
     throw PlatformError(FormatMessage("Cannot open file %s", name), ReasonLine(name, reason));
@@ -66,7 +73,8 @@ std::string ReadSourceBytes(const std::string& name, SourceKind kind) {
 
 }  // namespace
 
-void StartBufferCounters(PrintHost& form) {
+void StartBufferCounters(PrintHost& form, const LinePrinter& lines) {
+    PrintJob.PageCountLines = lines;
     PrintJob.LineCount = form.memo1.Count();
     CountUnitPages(form);
     PrintJob.PageNo = 1;
@@ -76,7 +84,7 @@ void StartBufferCounters(PrintHost& form) {
     form.ShowBufferCounts(PrintJob.TotalPages, PrintJob.LineCount);
 }
 
-void LoadSourceFile(PrintHost& form, SourceKind kind) {
+void LoadSourceFile(PrintHost& form, SourceKind kind, const LinePrinter& lines) {
     form.SetStatus(PrintJob.HeaderTitle);
     form.memo1.Clear();
     {
@@ -88,22 +96,33 @@ void LoadSourceFile(PrintHost& form, SourceKind kind) {
         form.memo1.LoadFromBytes(text);
     }
     PrintJob.FileDate = DateTimeText(FileAge(PrintJob.FileName));
-    StartBufferCounters(form);
+    StartBufferCounters(form, lines);
     // Lets the status line and the labels repaint before printing starts.
     Application.ProcessMessages();
 }
 
-void CountUnitPages(PrintHost&) {
+void CountUnitPages(PrintHost& form) {
+    // Without a printer (or a way to print the lines) every line is one row.
+    const int64_t rows = form.Printer && PrintJob.PageCountLines
+                             ? CountPrintedRows(form, PrintJob.PageCountLines)
+                             : PrintJob.LineCount;
     PrintJob.TotalPages = 0;
-    PrintJob.TotalPages = static_cast<int16_t>(PrintJob.LineCount / LinesPerPage);
-    if (PrintJob.LineCount % LinesPerPage > 0)
+    PrintJob.TotalPages = static_cast<int16_t>(rows / LinesPerPage);
+    if (rows % LinesPerPage > 0)
         PrintJob.TotalPages = static_cast<int16_t>(PrintJob.TotalPages + 1);
+    countedOnWidth = ChannelWidth(form);
 }
 
 void OpenPrinterChannel(PrintHost& form) {
     form.HideOptionsPanel();
     PrintJob.Prn.Assign(form.Printer.get());
     PrintJob.Prn.Rewrite(PrintJob.HeaderTitle);
+    // Text mode's rows depend on the page's width, which a queue knows only
+    // once its document has begun.
+    if (!form.CanvasMode() && PrintJob.PageCountLines && ChannelWidth(form) != countedOnWidth) {
+        CountUnitPages(form);
+        form.ShowBufferCounts(PrintJob.TotalPages, PrintJob.LineCount);
+    }
 }
 
 void ClosePrinterChannel(PrintHost& form) {

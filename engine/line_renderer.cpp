@@ -8,6 +8,7 @@
 #include "engine/page_layout.h"
 #include "engine/print_host.h"
 #include "engine/print_job.h"
+#include "engine/row_layout.h"
 #include "platform/base/short_text.h"
 
 const std::array<const char*, 64> Keywords = {
@@ -32,10 +33,6 @@ const std::array<const char*, 64> Keywords = {
 namespace {
 
 constexpr char Quote = '\'';
-constexpr int NumberRight = 285;
-constexpr int BoxLeft = 320;
-constexpr int BoxAbove = 5;
-constexpr int BoxBelow = 52;
 
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -81,6 +78,18 @@ class LineCharacters {
     const std::string& line_;
     std::vector<std::size_t> starts_;
 };
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The run of characters up to a blank that starts at `position`, if one starts there.
+std::string_view WordAt(const LineCharacters& chars, int position) {
+    if (IsBlank(chars.Lead(position)) || (position > 1 && !IsBlank(chars.Lead(position - 1))))
+        return {};
+    const std::string_view rest = std::string_view(chars.Text()).substr(chars.Offset(position));
+    return rest.substr(0, rest.find_first_of(" \t"));
+}
 
 void SetTextStyle(int16_t value) {
     PrintJob.TextStyle = value;
@@ -149,13 +158,17 @@ void PrintSourceLine(PrintHost& form) {
     const LineCharacters chars(line);
     PrinterSurface& surface = *form.Printer;
     const int length = chars.Count();
+    BeginLineRows(form);
     for (int at = 1; at <= length; ++at) {
         PrintJob.CharIndex = at;
         ScanCharacter(form, chars);
+        NoteWordAhead(WordAt(chars, at));
         const std::string c(chars.At(at));
         PrintStyledChar(form, c);
         PrintJob.CurX = static_cast<int16_t>(PrintJob.CurX + surface.TextWidth(c));
     }
+    NoteWordAhead({});
+    EndLineRows(form);
     if (!form.CanvasMode())
         PrintJob.Prn.WriteLn();
 }
@@ -178,16 +191,17 @@ void PrintStyledChar(PrintHost& form, const std::string& c) {
     }
     if (form.CanvasMode()) {
         if (PrintJob.ProcHeading) {
-            surface.Rectangle(BoxLeft, PrintJob.CurY - BoxAbove,
-                              BoxLeft + surface.TextWidth(CurrentLine(form)),
-                              PrintJob.CurY + BoxBelow);
+            // The box goes round all the rows the line takes, once they are known.
+            FrameHeadingRows(surface.TextWidth(CurrentLine(form)));
             PrintJob.ProcHeading = false;
         }
+        ContinueRowIfFull(form, c);
         surface.TextOut(TextLeft + PrintJob.CurX, PrintJob.CurY, c);
     } else {
         // The heading stays marked, so the rest of the line is underlined too.
         if (PrintJob.ProcHeading)
             surface.SetFontStyle(surface.Font().style | StyleUnderline);
+        ContinueRowIfFull(form, c);
         PrintJob.Prn.Write(c);
     }
     if (PrintJob.TextStyle == AfterCommentStyle)
@@ -216,7 +230,7 @@ void PrintLineNumber(PrintHost& form) {
         return;
     }
     surface.SetFontName("Courier");
-    PrintJob.Prn.WriteRightAligned(number, 9);
+    PrintJob.Prn.WriteRightAligned(number, NumberField);
     PrintJob.Prn.Write(": ");
     surface.SetFontName("Times New Roman");
 }

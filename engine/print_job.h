@@ -3,12 +3,14 @@
 // plus the line buffer and the six work lists that the window owns.
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/text_channel.h"
 
+class PrintHost;
 class ProfileFile;
 
 // The lines of the file or listing being printed, each held whole, of any
@@ -92,6 +94,8 @@ struct PrintJobRecord {
     bool InConstSection = false;
     bool InRecord = false;
     bool InVarSection = false;
+    // How the current document's lines print, for counting its pages.
+    std::function<void(PrintHost&)> PageCountLines;
 
     // Back to the state at program start (tests use this between cases).
     void Reset();

@@ -54,9 +54,13 @@ class PrinterSurface {
     // raises the I/O error when that fails.
     virtual void Finish() {}
 
-    // The printable area in device units.
+    // The printable area in device units: its right and bottom edges from
+    // the origin, and its top left, which lies right of and below the origin
+    // where the origin moved toward the sheet's corner to fit the page layout.
     virtual int PageWidth() const = 0;
     virtual int PageHeight() const = 0;
+    virtual int PrintableLeft() const { return 0; }
+    virtual int PrintableTop() const { return 0; }
 
   protected:
     SurfaceFont font_;

@@ -33,8 +33,8 @@ void TextChannel::Rewrite(const std::string& title) {
         RaiseIOError(FileNotAssigned);
     surface_->BeginDoc(title);
     open_ = true;
-    x_ = 0;
-    y_ = 0;
+    x_ = surface_->PrintableLeft();
+    y_ = surface_->PrintableTop();
     lineHeight_ = 0;
     drewOnLine_ = false;
     ForgetFonts();
@@ -122,7 +122,7 @@ void TextChannel::WrapPiece(const std::string& piece, int whole) {
     std::string rest = piece;
     for (;;) {
         // A character wider than the whole page still goes out, alone on its line.
-        if (fit.length == 0 && x_ == 0) {
+        if (fit.length == 0 && x_ <= surface_->PrintableLeft()) {
             fit.length = CharacterBytes(rest, 0);
             fit.width = surface_->TextWidth(rest.substr(0, fit.length));
         }
@@ -137,11 +137,11 @@ void TextChannel::WrapPiece(const std::string& piece, int whole) {
 }
 
 void TextChannel::LineFeed() {
-    x_ = 0;
+    x_ = surface_->PrintableLeft();
     y_ += drewOnLine_ ? lineHeight_ : FontHeight();
     if (y_ > surface_->PageHeight() - 2 * lineHeight_) {
         surface_->NewPage();
-        y_ = 0;
+        y_ = surface_->PrintableTop();
     }
     lineHeight_ = 0;
     drewOnLine_ = false;
@@ -149,8 +149,8 @@ void TextChannel::LineFeed() {
 
 void TextChannel::FormFeed() {
     surface_->NewPage();
-    x_ = 0;
-    y_ = 0;
+    x_ = surface_->PrintableLeft();
+    y_ = surface_->PrintableTop();
     // The first line of the new page has nothing drawn on it yet.
     drewOnLine_ = false;
 }
@@ -159,7 +159,9 @@ void TextChannel::Tab() {
     const int stop = 8 * surface_->AverageCharWidth();
     if (stop <= 0)
         return;
-    x_ = (x_ / stop + 1) * stop;
+    // Stops count from the printable area's left edge, where lines start.
+    const int left = surface_->PrintableLeft();
+    x_ = left + ((x_ - left) / stop + 1) * stop;
     if (x_ > surface_->PageWidth())
         LineFeed();
 }

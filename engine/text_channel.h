@@ -1,6 +1,7 @@
 #pragma once
 // Prn: the printer text channel. It lays written text out line by line on a
 // printer surface, drawing each write in the font current when the write ends.
+// Its lines run from the printable area's left edge to its right edge.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -12,7 +13,8 @@ class TextChannel {
   public:
     // Binds the channel (closed) to a surface.
     void Assign(PrinterSurface* surface);
-    // Opens for writing: begins the document and its first page at (0, 0).
+    // Opens for writing: begins the document and its first page at the
+    // printable area's top left.
     void Rewrite(const std::string& title);
     void Write(const std::string& text);
     void Write(char c) { Write(std::string(1, c)); }

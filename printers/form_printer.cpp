@@ -154,7 +154,7 @@ void PrintTables(PrintHost& form) {
 
 void PrintFormIfExists(PrintHost& form) {
     PrintJob.FormFileName = PrintJob.FileName;
-    PrintJob.HeaderTitle = ShortText(PrintJob.FileName);
+    PrintJob.HeaderTitle = TitleOfName(PrintJob.FileName);
     if (FileExists(PrintJob.FormFileName)) {
         PrintForm(form);
         return;
@@ -165,7 +165,7 @@ void PrintFormIfExists(PrintHost& form) {
 }
 
 void PrintForm(PrintHost& form) {
-    PrintJob.HeaderTitle = ShortText(PrintJob.FileName);
+    PrintJob.HeaderTitle = TitleOfName(PrintJob.FileName);
     // The converted text goes to a private file in the user's temporary folder:
     // a form in a read-only folder still prints, runs that print one form at
     // once never share a file, and the file goes whatever happens.

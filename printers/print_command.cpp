@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "engine/page_frame.h"
 #include "engine/print_host.h"
 #include "engine/status_texts.h"
 #include "platform/base/failure_reason.h"
@@ -108,7 +109,9 @@ void RunPrintCommand(PrintHost& form) {
     PrintJob.RunningPage = form.RunningPageStart;
     // The file is opened and dispatched by its whole path; only what is shown is cut.
     PrintJob.FileName = *chosen;
-    PrintJob.HeaderTitle = ShortText(form.ChosenTitle.empty() ? *chosen : form.ChosenTitle);
+    // Standard input has a title of its own; a file is shown by its name.
+    PrintJob.HeaderTitle =
+        form.ChosenTitle.empty() ? TitleOfName(*chosen) : ShortText(form.ChosenTitle);
     PrintJob.NameLength = static_cast<int16_t>(CharacterCount(PrintJob.HeaderTitle));
     PrintJob.FileExt = ShortText(LastCharacters(PrintJob.FileName, 3));
     form.ClearStatus();

@@ -1,5 +1,6 @@
 // The closing steps of a unit: its summary listing and its form file.
 #include "engine/buffer_printer.h"
+#include "engine/page_frame.h"
 #include "engine/print_host.h"
 #include "platform/base/file_names.h"
 #include "platform/base/short_text.h"
@@ -45,6 +46,6 @@ void PrintUnitForm(PrintHost& form) {
     if (const std::string lazarus = ReplaceExtension(unit, ".lfm");
         !FileExists(PrintJob.FileName) && FileExists(lazarus))
         PrintJob.FileName = lazarus;
-    PrintJob.HeaderTitle = ShortText(PrintJob.FileName);
+    PrintJob.HeaderTitle = TitleOfName(PrintJob.FileName);
     PrintFormIfExists(form);
 }

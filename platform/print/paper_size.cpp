@@ -93,7 +93,11 @@ QPageSize SystemPaper() {
 }
 
 PageGeometry WholeSheet(const QPageSize& paper) {
-    return {paper, QPoint(0, 0), paper.sizePixels(DeviceUnitsPerInch)};
+    return {paper, QPoint(0, 0), paper.sizePixels(DeviceUnitsPerInch), QPoint(0, 0)};
+}
+
+PageGeometry PdfPage(const QPageSize& paper) {
+    return PrintableArea(paper, QMargins(PdfMargin, PdfMargin, PdfMargin, PdfMargin));
 }
 
 PageGeometry PrintableArea(const QPageSize& paper, const QMargins& margins) {
@@ -102,5 +106,7 @@ PageGeometry PrintableArea(const QPageSize& paper, const QMargins& margins) {
     const int bottom = sheet.height() - margins.bottom();
     const QPoint origin(std::clamp(right - LayoutWidth, 0, std::max(margins.left(), 0)),
                         std::clamp(bottom - LayoutHeight, 0, std::max(margins.top(), 0)));
-    return {paper, origin, QSize(right - origin.x(), bottom - origin.y())};
+    const QPoint printable(std::max(margins.left(), 0) - origin.x(),
+                           std::max(margins.top(), 0) - origin.y());
+    return {paper, origin, QSize(right - origin.x(), bottom - origin.y()), printable};
 }

@@ -14,7 +14,7 @@ namespace {
 class PdfFileSurface : public PdfPrinterSurface {
   public:
     PdfFileSurface(const std::string& path, const QPageSize& paper)
-        : PdfPrinterSurface(WholeSheet(paper)), output_(path) {}
+        : PdfPrinterSurface(PdfPage(paper)), output_(path) {}
 
     ~PdfFileSurface() override {
         // A command that failed keeps what it printed.

@@ -44,6 +44,8 @@ class PdfPrinterSurface : public PrinterSurface {
     bool Printing() const final { return printing_; }
     int PageWidth() const final { return page_.area.width(); }
     int PageHeight() const final { return page_.area.height(); }
+    int PrintableLeft() const final { return page_.printable.x(); }
+    int PrintableTop() const final { return page_.printable.y(); }
 
     // Ends what is still open so that the output is complete: the PDF file
     // is closed, an open job is sent with what was drawn. The destructor

@@ -495,7 +495,7 @@ TEST(PrintCommand, APathTypedInAnotherCaseMakesTheFoundFolderCurrent) {
     EXPECT_EQ(printed.back(), "{ the shop's unit }");
 }
 
-TEST(PrintCommand, APathLongerThan255CharactersIsPrintedAndOnlyItsShownNameIsCut) {
+TEST(PrintCommand, APathLongerThan255CharactersIsPrintedAndOnlyItsShownFoldersAreShortened) {
     for (const char* extension : {".txt", ".pas", ".dfm"}) {
         SCOPED_TRACE(extension);
         Command command;
@@ -514,8 +514,13 @@ TEST(PrintCommand, APathLongerThan255CharactersIsPrintedAndOnlyItsShownNameIsCut
         EXPECT_EQ(command.Status(), "Done!");
         EXPECT_EQ(command.Documents(), 1);
         EXPECT_EQ(PrintJob.FileName, path);
-        EXPECT_EQ(PrintJob.HeaderTitle, ShortText(path));
-        EXPECT_EQ(QString::fromStdString(PrintJob.HeaderTitle).size(), 255);
+        // The shown name keeps its start and the file's own name, the middle of the folders gone.
+        const std::string& title = PrintJob.HeaderTitle;
+        EXPECT_EQ(CharacterCount(title), 255u);
+        EXPECT_EQ(title.substr(0, 40), path.substr(0, 40));
+        const std::string name = "/ééééé" + std::string(extension);
+        EXPECT_EQ(title.substr(title.size() - name.size()), name);
+        EXPECT_NE(title.find("\u2026"), std::string::npos);
         EXPECT_EQ(PrintJob.FileExt, std::string(extension).substr(1));
     }
 }

@@ -15,7 +15,6 @@
 #include "engine/print_job.h"
 #include "platform/base/errors.h"
 #include "platform/base/file_names.h"
-#include "platform/base/text_probe.h"
 #include "tests/support/print_fixture.h"
 
 namespace {
@@ -53,16 +52,11 @@ std::string TooLargeText(const std::string& name) {
     return "Text greater than 64 MiB: " + name;
 }
 
-TEST_F(LoadSourceFileTest, LoadsAFileOfAnySizeUpTo64MiBAndRefusesOneByteMore) {
-    // Sparse files: the limit is checked before anything is read. The one
-    // that fits starts with text, as only its start is looked at for that.
-    const std::string fits = Write("fits.pas", std::string(TextProbeSize, 'x'));
-    QFile(QString::fromStdString(fits)).resize(MaxSourceFileSize);
-    f.SetLines({"left over"});
-    EXPECT_EQ(LoadError(), "");
-    EXPECT_EQ(PrintJob.LineCount, 1);
-    EXPECT_EQ(f.form.memo1.Line(0).size(), static_cast<std::size_t>(MaxSourceFileSize));
-
+// Loading counts a file's pages by laying every row out, so a file at the
+// limit itself would take minutes here; files past the old limit load whole
+// below, and the big unit prints whole in the printer tests.
+TEST_F(LoadSourceFileTest, RefusesAFilePast64MiBBeforeReadingIt) {
+    // Sparse files: the limit is checked before anything is read.
     f.SetLines({"left over"});
     const std::string over = Write("over.pas", "");
     QFile(QString::fromStdString(over)).resize(65LL << 20);
@@ -318,6 +312,61 @@ TEST(PrinterChannel, OpeningTwiceIsRefused) {
         ADD_FAILURE() << "a second document was begun";
     } catch (const PlatformError& error) {
         EXPECT_STREQ(error.what(), "Printing in progress");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A queue tells its printable area only once its document has begun.
+class NarrowOnceBegunSurface : public RecordingSurface {
+  public:
+    void BeginDoc(const std::string& title) override {
+        RecordingSurface::BeginDoc(title);
+        begun_ = true;
+    }
+    int PageWidth() const override { return begun_ ? 1200 : RecordingSurface::PageWidth(); }
+
+  private:
+    bool begun_ = false;
+};
+
+// The page count takes the rows a line needs: in canvas mode on the body's
+// width, in text mode on the channel's, known once the document has begun.
+TEST_F(LoadSourceFileTest, ThePageCountTakesTheRowsOfLongLines) {
+    std::string sum;
+    for (int i = 0; i < 4; ++i)
+        sum += "Total := Total + Value; ";  // about 1,700 units
+    struct Case {
+        const char* what;
+        bool canvas;
+        std::string last;  // the 57th line
+        bool narrow;
+        int16_t loaded;  // pages when loaded
+        int16_t opened;  // pages once the document has begun
+    };
+    const Case cases[] = {
+        {"canvas, one row", true, sum, false, 1, 1},
+        {"canvas, two rows", true, sum + sum, false, 2, 2},
+        {"text mode, one row", false, sum, false, 1, 1},
+        {"text mode, two rows once the page is known", false, sum, true, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (int i = 0; i < 56; ++i)
+            text += "x := x + 1;\r\n";
+        Write("long.pas", text + c.last + "\r\n");
+        f.SetCanvasMode(c.canvas);
+        if (c.narrow)
+            f.form.Printer = std::make_unique<NarrowOnceBegunSurface>();
+        ASSERT_EQ(LoadError(), "");
+        EXPECT_EQ(PrintJob.LineCount, 57);
+        EXPECT_EQ(PrintJob.TotalPages, c.loaded);
+        OpenPrinterChannel(f.form);
+        EXPECT_EQ(PrintJob.TotalPages, c.opened);
+        ClosePrinterChannel(f.form);
     }
 }
 

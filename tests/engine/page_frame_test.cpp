@@ -77,12 +77,47 @@ TEST(PageHeader, HeaderIsUpperCasedAndShowsTheRunningPageBeforeItsIncrement) {
     EXPECT_EQ(PrintJob.RunningPage, 14);
 }
 
-TEST(PageHeader, CutsALongHeaderAt255) {
-    PrintFixture f;
-    SetUpFile(std::string(300, 'a'));
-    PrintPageHeader(f.form);
-    EXPECT_EQ(PrintJob.HeaderLine, "[UNIT PAGE 3 OF 7] [" + std::string(235, 'A'));
-    EXPECT_EQ(f.surface.ops[0].text, PrintJob.HeaderLine);
+// A header wider than the frame shortens its title in the middle of the
+// folders, the file's name kept whole; a name too long by itself is
+// shortened too, so that the counters always stay on the page.
+TEST(PageHeader, AHeaderWiderThanTheFrameShortensTheFolders) {
+    const std::string deep =
+        "/home/someone/projects/" + std::string(60, 'f') + "/" + std::string(60, 'g') + "/src";
+    struct Case {
+        const char* what;
+        std::string title;
+        std::string kept;  // upper case, found whole in the header
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"a header that fits", "/short/path/unit1.pas", "[/SHORT/PATH/UNIT1.PAS - ", false},
+        {"a deep folder", deep + "/TextEncodingConverter.pas", "/TEXTENCODINGCONVERTER.PAS - ",
+         true},
+        {"an old-style name", std::string(90, 'd') + "\\" + std::string(90, 'e') + "\\Unit1.pas",
+         "\\UNIT1.PAS - ", true},
+        {"a name too long by itself", std::string(300, 'a'), "[UNIT PAGE 3 OF 7] [AAAA", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrintFixture f;
+        SetUpFile(c.title);
+        PrintPageHeader(f.form);
+        const std::string& header = PrintJob.HeaderLine;
+        EXPECT_EQ(f.surface.ops[0].text, header);
+        EXPECT_NE(header.find(c.kept), std::string::npos) << header;
+        EXPECT_EQ(header.find("\u2026") != std::string::npos, c.shortened) << header;
+        EXPECT_EQ(header.substr(header.size() - 18), "[RUNNING PAGE #12]");
+        f.surface.SetFontName("Times New Roman");
+        f.surface.SetFontSize(8);
+        f.surface.SetFontStyle(StyleItalic);
+        const int width = f.surface.TextWidth(header);
+        EXPECT_LE(width, 2100);
+        EXPECT_GE(f.surface.ops[0].x, 300);
+        // As much of the title as fits: two more characters would not.
+        if (c.shortened) {
+            EXPECT_GT(width, 2100 - 2 * f.surface.TextWidth("W"));
+        }
+    }
 }
 
 TEST(PageHeader, FooterEndsAt2380WithTheTimeOfPrinting) {

@@ -186,6 +186,29 @@ TEST_F(TextChannelTest, TabStopsFollowTheCurrentFontsAverageWidth) {
     EXPECT_EQ(Layout(*surface), "0@0,0 0@" + std::to_string(stop) + ",0");
 }
 
+// A surface whose origin lies left of and above its printable area, as a
+// PDF's on A4 does: the channel's lines run from the printable left edge.
+class MovedOriginSurface : public RecordingSurface {
+  public:
+    using RecordingSurface::RecordingSurface;
+    int PrintableLeft() const override { return 71; }
+    int PrintableTop() const override { return 30; }
+};
+
+TEST(TextChannelPrintableArea, LinesStartAtThePrintableAreasLeftEdge) {
+    MovedOriginSurface surface(400, 3358);
+    TextChannel prn;
+    prn.Assign(&surface);
+    prn.Rewrite("title");
+    const int stop = 8 * surface.AverageCharWidth();
+    prn.Write("0\t0\r\n");
+    prn.Write(std::string(20, '0'));  // 420 units: breaks at the right edge, 400
+    prn.Write("\f0");
+    EXPECT_EQ(Layout(surface), "0@71,30 0@" + std::to_string(71 + stop) + ",30 " +
+                                   std::string(15, '0') + "@71,78 " + std::string(5, '0') +
+                                   "@71,126 | 0@71,30");
+}
+
 TEST_F(TextChannelTest, RightAlignedFieldIsPaddedWithLeadingBlanks) {
     struct Case {
         const char* text;

@@ -17,6 +17,7 @@
 #include "app/print_dialogs.h"
 #include "engine/text_channel.h"
 #include "platform/base/errors.h"
+#include "platform/print/paper_size.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/qt_painter_surface.h"
 #include "tests/support/recording_surface.h"
@@ -61,21 +62,28 @@ class PdfPrinterSurfaceTest : public ::testing::Test {
     QTemporaryDir dir;
 };
 
-TEST_F(PdfPrinterSurfaceTest, PagesAreMeasuredIn300UnitsPerInchFromThePaperCorner) {
+// A PDF keeps a quarter inch clear on every side: its printable area is the
+// sheet less 75 units, the origin at its corner unless the layout (2400 wide)
+// needs it moved toward the sheet's corner, as on A4.
+TEST_F(PdfPrinterSurfaceTest, PagesAreMeasuredIn300UnitsPerInchInsideAQuarterInch) {
     struct Case {
         QPageSize::PageSizeId paper;
         int width;
         int height;
+        int printableLeft;
     };
-    const Case cases[] = {{QPageSize::A4, 2479, 3508}, {QPageSize::Letter, 2550, 3300}};
+    const Case cases[] = {{QPageSize::A4, 2400, 3358, 71}, {QPageSize::Letter, 2400, 3150, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(c.height);
         auto surface = MakePdfFileSurface(PdfPath("size.pdf"), QPageSize(c.paper));
-        EXPECT_EQ(surface->PageWidth(), c.width);
-        EXPECT_EQ(surface->PageHeight(), c.height);
-        surface->BeginDoc("size");
-        EXPECT_EQ(surface->PageWidth(), c.width);
-        EXPECT_EQ(surface->PageHeight(), c.height);
+        for (int begun = 0; begun < 2; ++begun) {
+            EXPECT_EQ(surface->PageWidth(), c.width);
+            EXPECT_EQ(surface->PageHeight(), c.height);
+            EXPECT_EQ(surface->PrintableLeft(), c.printableLeft);
+            EXPECT_EQ(surface->PrintableTop(), 0);
+            if (begun == 0)
+                surface->BeginDoc("size");
+        }
     }
 }
 
@@ -349,8 +357,9 @@ TEST_F(PdfPrinterSurfaceTest, PrintDialogsFileChoiceGivesAPdfOnItsPaper) {
         chosen.setOutputFileName(QString::fromStdString(path));
         chosen.setPageSize(QPageSize(QPageSize::Letter));
         auto surface = MakeChosenPrinterSurface(chosen);
-        EXPECT_EQ(surface->PageWidth(), 2550);
-        EXPECT_EQ(surface->PageHeight(), 3300);
+        // Letter less a quarter inch on every side.
+        EXPECT_EQ(surface->PageWidth(), 2400);
+        EXPECT_EQ(surface->PageHeight(), 3150);
         surface->BeginDoc("chosen");
         surface->TextOut(325, 100, "printed to the chosen file");
         surface->EndDoc();
@@ -380,7 +389,11 @@ TEST_F(PdfPrinterSurfaceTest, RectangleIsAnOutlineThatHidesNothing) {
     }
     const QImage page = RenderPdfPage(path, 1, 300);
     ASSERT_GE(page.width(), 2479);
-    const auto ink = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    // Positions on the surface, from its origin a quarter inch or less inside the sheet.
+    const QPoint origin = PdfPage(SystemPaper()).origin;
+    const auto ink = [&](int x, int y) {
+        return qGray(page.pixel(x + origin.x(), y + origin.y())) < 128;
+    };
     struct Point {
         int x, y;
         bool inked;
@@ -598,7 +611,11 @@ TEST_F(PdfPrinterSurfaceTest, DashedOutlinesAndTheClip) {
     }
     const QImage page = RenderPdfPage(path, 1, 300);
     ASSERT_GE(page.width(), 2479);
-    const auto ink = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    // Positions on the surface, from its origin a quarter inch or less inside the sheet.
+    const QPoint origin = PdfPage(SystemPaper()).origin;
+    const auto ink = [&](int x, int y) {
+        return qGray(page.pixel(x + origin.x(), y + origin.y())) < 128;
+    };
     int inked = 0;
     for (int x = 310; x < 1290; ++x)
         inked += ink(x, 300) ? 1 : 0;

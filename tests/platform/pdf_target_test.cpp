@@ -150,9 +150,10 @@ TEST_F(PdfTarget, ThePaperIsTheSystemsUnlessOneIsGiven) {
         const char* pdfSize;
     };
     const Case cases[] = {
-        {"letter", std::nullopt, 2550, 3300, "612 x 792 pts"},
-        {"A4", std::nullopt, 2479, 3508, "595 x 842 pts"},
-        {"letter", QPageSize(QPageSize::A4), 2479, 3508, "595 x 842 pts"},
+        // The printable area: the sheet less a quarter inch on every side.
+        {"letter", std::nullopt, 2400, 3150, "612 x 792 pts"},
+        {"A4", std::nullopt, 2400, 3358, "595 x 842 pts"},
+        {"letter", QPageSize(QPageSize::A4), 2400, 3358, "595 x 842 pts"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.papersize) + (c.given ? " with A4 given" : ""));

@@ -1,5 +1,7 @@
 // The text printer: plain lines, wrapped after 98 characters, and the page
 // capacity that continuations take from.
+#include <set>
+
 #include <QProgressBar>
 
 #include "printers/file_printers.h"
@@ -76,7 +78,7 @@ TEST(TextPrinter, CanvasModeWrapsAfter98Characters) {
         {97, {Pattern(97)}},
         {98, {Pattern(98)}},
         {99, {Pattern(98), Pattern(99).substr(98)}},
-        {255, {Pattern(98), Pattern(255).substr(98)}},
+        {255, {Pattern(98), Pattern(255).substr(98, 98), Pattern(255).substr(196)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
@@ -109,9 +111,21 @@ TEST(TextPrinter, AUtf8LineWrapsAfter98CharactersNotBytes) {
             line98 += c.character;
         TextRun run;
         run.Print("\xEF\xBB\xBF" + Lines({line98, line98 + "x" + c.character}), {.boxes = true});
-        const std::vector<Drawn> body = run.Body();
+        // Wide characters: 98 of them may be wider than the body and go on in a
+        // further row, marked; such a row is joined to the one it continues.
+        std::set<int> continued;
+        for (const SurfaceOp& op : run.fixture.surface.ops)
+            if (op.kind == SurfaceOp::Text && op.text == "\u00BB")
+                continued.insert(op.y);
+        std::vector<Drawn> body;
+        for (const Drawn& drawn : run.Body()) {
+            if (!body.empty() && continued.count(drawn.y))
+                body.back().text += drawn.text;
+            else
+                body.push_back(drawn);
+        }
         ASSERT_EQ(body.size(), 3u);
-        EXPECT_EQ(body[0].text, line98) << "98 characters fit on one line";
+        EXPECT_EQ(body[0].text, line98) << "98 characters make one line";
         EXPECT_EQ(body[1].text, line98);
         EXPECT_EQ(body[2].text, "x" + c.character);
         EXPECT_EQ(run.fixture.form.memo1.Line(1), line98);
@@ -152,7 +166,12 @@ TEST(TextPrinter, PageCapacityCountsContinuations) {
     const Case cases[] = {
         {"57 plain lines fill a page", 58, {}, 57, "L057", "L058"},
         {"two wraps in the first 55 lines: the 56th opens page 2", 60, {1, 2}, 57, "L055", "L056"},
-        {"a wrap in the 57th place: 58 printed lines", 60, {57}, 58, "----", "L058"},
+        {"a wrap in the 57th place: its continuation opens page 2",
+         60,
+         {57},
+         57,
+         "L057",
+         "----------------------"},
         {"a wrap in the 56th place: the 57th opens page 2", 60, {56}, 57, "----", "L057"},
     };
     for (const bool canvas : {true, false}) {
@@ -170,13 +189,13 @@ TEST(TextPrinter, PageCapacityCountsContinuations) {
     }
 }
 
-TEST(TextPrinter, ContinuationsAreNotInThePageTotal) {
+TEST(TextPrinter, ContinuationsAreInThePageTotal) {
     TextRun run;
     run.Print(NumberedLines(57, {10}), {.boxes = true});
     const List headers = Headers(run.fixture.surface);
     ASSERT_EQ(headers.size(), 2u);
-    EXPECT_EQ(headers[0].substr(0, 18), "[UNIT PAGE 1 OF 1]");
-    EXPECT_EQ(headers[1].substr(0, 18), "[UNIT PAGE 2 OF 1]");
+    EXPECT_EQ(headers[0].substr(0, 18), "[UNIT PAGE 1 OF 2]");
+    EXPECT_EQ(headers[1].substr(0, 18), "[UNIT PAGE 2 OF 2]");
     EXPECT_EQ(PrintJob.RunningPage, 3);
 }
 
@@ -230,21 +249,29 @@ TEST(TextPrinter, TextModeIndentsUnnumberedLinesBy22Blanks) {
     }
 }
 
-// A continuation of 157 characters is not wrapped again: what passes the
-// page's right edge goes on a line of the channel's own.
-TEST(TextPrinter, TheChannelCarriesALongContinuationPastTheEdge) {
+// A line wraps after every 98 characters, each piece numbered like the
+// first and taking a place on the page.
+TEST(TextPrinter, ALineWrapsAfterEvery98Characters) {
     const std::string line = Pattern(255);
-    for (const bool numbered : {false, true}) {
-        SCOPED_TRACE(numbered ? "numbered" : "unnumbered");
-        TextRun run;
-        run.Print(Lines({line}), {.numbered = numbered});
-        const std::vector<PrintedLine> lines = PrintedLines(run.fixture.surface);
-        ASSERT_EQ(lines.size(), 3u);
-        const std::string indent = numbered ? "" : std::string(22, ' ');
-        EXPECT_EQ(lines[0].text, indent + line.substr(0, 98));
-        EXPECT_EQ(lines[1].text + lines[2].text, indent + line.substr(98));
-        EXPECT_EQ(lines[2].number, "") << "the channel's own line has no number";
-        EXPECT_EQ(lines[1].number, lines[0].number);
+    for (const bool canvas : {false, true}) {
+        for (const bool numbered : {false, true}) {
+            SCOPED_TRACE(std::string(canvas ? "canvas" : "text mode") +
+                         (numbered ? ", numbered" : ""));
+            TextRun run;
+            run.Print(Lines({line, "next"}), {.boxes = canvas, .numbered = numbered});
+            const std::vector<PrintedLine> lines = PrintedLines(run.fixture.surface);
+            ASSERT_EQ(lines.size(), 4u);
+            const std::string indent = numbered || canvas ? "" : std::string(22, ' ');
+            for (std::size_t i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(lines[i].text, indent + line.substr(98 * i, 98));
+                EXPECT_EQ(lines[i].number, lines[0].number);
+                if (i > 0) {
+                    EXPECT_EQ(lines[i].y, lines[i - 1].y + (canvas ? 52 : lines[1].y - lines[0].y));
+                }
+            }
+            EXPECT_EQ(lines[3].text, indent + "next");
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,47 @@ std::vector<PdfWord> PdfWords(const std::string& path) {
         words.push_back(w);
     }
     return words;
+}
+
+namespace {
+
+std::string Unescaped(std::string text) {
+    static const std::pair<const char*, const char*> entities[] = {
+        {"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
+        {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+    for (const auto& [entity, plain] : entities)
+        for (std::size_t at = 0; (at = text.find(entity, at)) != std::string::npos; ++at)
+            text.replace(at, std::string(entity).size(), plain);
+    return text;
+}
+
+}  // namespace
+
+std::vector<PdfPageWords> PdfWordsByPage(const std::string& path) {
+    const std::string html = RunTool("pdftotext", {"-bbox", path, "-"}).output;
+    static const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+    static const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::vector<PdfPageWords> pages;
+    std::vector<std::size_t> starts;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), page);
+         it != std::sregex_iterator(); ++it) {
+        pages.push_back({std::stod((*it)[1]), std::stod((*it)[2]), {}});
+        starts.push_back(static_cast<std::size_t>(it->position()));
+    }
+    starts.push_back(html.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const auto from = html.begin() + static_cast<std::ptrdiff_t>(starts[p]);
+        const auto to = html.begin() + static_cast<std::ptrdiff_t>(starts[p + 1]);
+        for (auto it = std::sregex_iterator(from, to, word); it != std::sregex_iterator(); ++it) {
+            PdfWord w;
+            w.text = Unescaped((*it)[5]);
+            for (int i = 0; i < 4; ++i)
+                w.box[i] = std::stod((*it)[i + 1]);
+            pages[p].words.push_back(w);
+        }
+    }
+    return pages;
 }
 
 void ExpectSameWords(const std::string& expectedPath, const std::string& actualPath,

@@ -34,6 +34,12 @@ struct PdfWord {
     double box[4];
 };
 std::vector<PdfWord> PdfWords(const std::string& path);
+// The words of each page, with their text unescaped, and each page's size in points.
+struct PdfPageWords {
+    double width = 0, height = 0;
+    std::vector<PdfWord> words;
+};
+std::vector<PdfPageWords> PdfWordsByPage(const std::string& path);
 // Expects the words pdftotext finds in two files to be the same words in the
 // same boxes, to a hundredth of a point, and more than `atLeast` of them.
 void ExpectSameWords(const std::string& expectedPath, const std::string& actualPath,

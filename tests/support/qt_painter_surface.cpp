@@ -7,6 +7,7 @@
 #include <QPageLayout>
 
 #include "platform/fonts/printer_fonts.h"
+#include "platform/print/paper_size.h"
 
 namespace {
 
@@ -21,8 +22,14 @@ QString SurfaceText(const std::string& text) {
 QtPainterSurface::QtPainterSurface(const std::string& path)
     : writer_(QString::fromStdString(path)) {
     writer_.setResolution(DeviceUnitsPerInch);
+    // The program's PDF has its origin inside the sheet's corner; Qt's painter
+    // starts at the page layout's margins.
+    const QPoint origin = PdfPage(QPageSize(QPageSize::A4)).origin;
+    const double pointsPerUnit = 72.0 / DeviceUnitsPerInch;
     writer_.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                    QMarginsF(origin.x() * pointsPerUnit, origin.y() * pointsPerUnit, 0, 0),
+                    QPageLayout::Point));
 }
 
 QFont QtPainterSurface::Resolved() const {

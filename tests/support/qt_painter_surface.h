@@ -13,7 +13,7 @@
 
 class QtPainterSurface : public PrinterSurface {
   public:
-    // A PDF at `path` on A4, origin at the sheet's top left.
+    // A PDF at `path` on A4, origin where the program's PDF has it.
     explicit QtPainterSurface(const std::string& path);
 
     void TextOut(int x, int y, const std::string& text) override;
