@@ -48,6 +48,8 @@ void TForm1::BitBtn2Click() {
 }
 
 void TForm1::BitBtn3Click() {
+    // A running print ends at its next page; the program ends after it.
+    StopPrint();
     {
         OpenSettings settings;
         const auto boxes = OptionBoxes();
@@ -55,5 +57,6 @@ void TForm1::BitBtn3Click() {
             (*settings).WriteBool("setup", OptionKeys[option].key, boxes[option]->isChecked());
         Application.ProcessMessages();
     }
+    exitRequested_ = true;
     Application.Terminate();
 }

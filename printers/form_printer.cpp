@@ -150,6 +150,7 @@ void PrintFormIfExists(PrintHost& form) {
         return;
     }
     form.SetErrorStatus(MissingFormText(PrintJob.FormFileName));
+    form.LeftOut.push_back({PrintJob.FormFileName, "the form file is not there"});
 }
 
 void PrintForm(PrintHost& form) {

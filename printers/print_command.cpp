@@ -36,7 +36,9 @@ class RunningCommand {
   public:
     explicit RunningCommand(PrintHost& form) : form_(form) { form_.CommandRunning = true; }
     ~RunningCommand() {
-        if (installed_ && form_.Printer && !finished_) {
+        if (installed_ && form_.Printer && stopped_) {
+            form_.Printer->Abandon();
+        } else if (installed_ && form_.Printer && !finished_) {
             try {
                 if (form_.Printer->Printing())
                     form_.Printer->EndDoc();
@@ -50,6 +52,7 @@ class RunningCommand {
             form_.Printer.reset();
         form_.ShowOptionsPanel();
         form_.CommandRunning = false;
+        form_.StopRequested = false;
     }
     RunningCommand(const RunningCommand&) = delete;
     RunningCommand& operator=(const RunningCommand&) = delete;
@@ -59,6 +62,8 @@ class RunningCommand {
         form_.Printer = std::move(printer);
         installed_ = true;
     }
+    // The user stopped the command: nothing it printed is kept.
+    void Stop() { stopped_ = true; }
     // Completes the printer's output; a failure here is the command's failure.
     void Finish() {
         finished_ = true;
@@ -69,7 +74,19 @@ class RunningCommand {
     PrintHost& form_;
     bool installed_ = false;
     bool finished_ = false;
+    bool stopped_ = false;
 };
+
+void DispatchByKind(PrintHost& form) {
+    const std::string kind = UpperAscii(PrintJob.FileExt);
+    for (const FileKind& fileKind : Dispatch) {
+        if (kind == fileKind.extension) {
+            fileKind.printer(form);
+            return;
+        }
+    }
+    form.SetErrorStatus(CantPrintText);
+}
 
 }  // namespace
 
@@ -77,6 +94,7 @@ void RunPrintCommand(PrintHost& form) {
     if (form.CommandRunning)
         return;  // the job state holds one command at a time
     RunningCommand running(form);
+    form.StopRequested = false;
 
     const std::optional<std::string> chosen =
         form.OpenDialog1Execute ? form.OpenDialog1Execute() : std::nullopt;
@@ -92,6 +110,7 @@ void RunPrintCommand(PrintHost& form) {
                            &form.ListBox5, &form.ListBox6})
         list->Clear();
     form.memo1.Clear();
+    form.LeftOut.clear();
     PrintJob.LineCount = 0;
     PrintJob.RunningPage = form.RunningPageStart;
     // The file is opened and dispatched by its whole path; only what is shown is cut.
@@ -101,17 +120,14 @@ void RunPrintCommand(PrintHost& form) {
     PrintJob.FileExt = ShortText(LastCharacters(PrintJob.FileName, 3));
     form.ClearStatus();
 
-    const std::string kind = UpperAscii(PrintJob.FileExt);
-    bool printed = false;
-    for (const FileKind& fileKind : Dispatch) {
-        if (kind == fileKind.extension) {
-            fileKind.printer(form);
-            printed = true;
-            break;
-        }
+    try {
+        DispatchByKind(form);
+    } catch (const PrintStopped& stopped) {
+        running.Stop();
+        form.SetStatus(stopped.what());
+        form.SetGauge(0);
+        return;
     }
-    if (!printed)
-        form.SetErrorStatus(CantPrintText);
     running.Finish();
 
     // A printer that failed said so in the status line; that text stays.
