@@ -331,6 +331,9 @@ void TForm1::MarkPrintFailed(const QString& message) {
 }
 
 void TForm1::ShowStatus(const std::string& text) {
+    // The mark of a failed print stays until the next command writes the status line.
+    if (FailedMark->isVisible())
+        MarkPrintFailed({});
     Edit1->setText(QString::fromStdString(text));
 }
 
@@ -351,7 +354,6 @@ void TForm1::BitBtn1Click() {
     for (QMessageBox* box : {LeftOutReport.data(), PdfNotice.data()})
         if (box != nullptr)
             box->close();
-    MarkPrintFailed({});
     FileCountLabel->clear();
     PdfTarget.clear();
     LeftOut.clear();

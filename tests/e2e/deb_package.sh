@@ -50,7 +50,7 @@ for path in /usr/bin/qor16 /usr/bin/qor-print /usr/share/applications/qor16.desk
     /usr/share/icons/hicolor/scalable/apps/qor16.svg /usr/share/icons/hicolor/48x48/apps/qor16.png \
     /usr/share/icons/hicolor/128x128/apps/qor16.png /usr/share/man/man1/qor16.1 \
     /usr/share/man/man1/qor-print.1 /usr/share/qor16/qor-16.html /usr/share/doc/qor16/README.md \
-    /usr/share/doc/qor16/examples/shop/SHOP.DPR; do
+    /usr/share/doc/qor16/examples/shop/SHOP.DPR /usr/share/mime/packages/qor16.xml; do
     grep -qx -- "$path" "$work/contents" || fail "the package lacks $path"
 done
 ! grep -q "^$build\|/tmp/" "$work/contents" || fail "the package holds build paths"
