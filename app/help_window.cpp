@@ -99,8 +99,14 @@ void HelpWindow::FollowLink(const QUrl& link) {
     OpenOnDesktop(target.isLocalFile() ? target.toLocalFile() : target.toString());
 }
 
+HelpWindow* FindHelpWindow(QWidget* window) {
+    // The class has no meta-object of its own: it is found by its name.
+    return dynamic_cast<HelpWindow*>(
+        window->findChild<QWidget*>(QStringLiteral("HelpWindow"), Qt::FindDirectChildrenOnly));
+}
+
 HelpWindow* ShowHelpWindow(QWidget* window, const QString& path) {
-    auto* help = window->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    HelpWindow* help = FindHelpWindow(window);
     if (help == nullptr)
         help = new HelpWindow(window);
     help->ShowPage(path);

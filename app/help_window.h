@@ -28,3 +28,5 @@ class HelpWindow : public QWidget {
 
 // Shows the help window of `window` (one per window) at the page `path`.
 HelpWindow* ShowHelpWindow(QWidget* window, const QString& path);
+// The help window of `window`, when one was opened.
+HelpWindow* FindHelpWindow(QWidget* window);

@@ -219,8 +219,6 @@ void TForm1::CreateControls() {
     setTabOrder(CheckBox4, CheckBox5);
     setTabOrder(CheckBox5, CheckBox6);
     BitBtn1->setFocus();  // Print has the keyboard focus when the window first shows
-    // The focus ring shows from the start, not only after the first Tab.
-    setAttribute(Qt::WA_KeyboardFocusChange);
     setAcceptDrops(true);
     CreateKeys();
 
@@ -262,6 +260,16 @@ void TForm1::CreateKeys() {
     connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
     addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+bool TForm1::event(QEvent* event) {
+    // The focus ring shows from the start, not only after the first Tab:
+    // Qt takes a window's first activation as a focus change by the mouse.
+    if (event->type() == QEvent::WindowActivate && !focusRingShown_) {
+        focusRingShown_ = true;
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+    return QWidget::event(event);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

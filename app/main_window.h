@@ -16,6 +16,7 @@ class QCheckBox;
 class QDateTime;
 class QDragEnterEvent;
 class QDropEvent;
+class QEvent;
 class QKeyEvent;
 class QFrame;
 class QAction;
@@ -91,6 +92,7 @@ class TForm1 : public QWidget, public PrintHost {
 
   protected:
     void ShowStatus(const std::string& text) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -103,6 +105,7 @@ class TForm1 : public QWidget, public PrintHost {
 
     std::string chosenFile_;  // the file the open dialog chose last
     bool exitRequested_ = false;
+    bool focusRingShown_ = false;
 };
 
 extern TForm1* Form1;

@@ -236,7 +236,7 @@ TEST(Help, AHelpFileTheDesktopCannotOpenIsReported) {
     Application.OpenHelp = nullptr;
     form.BitBtn2->click();
     EXPECT_EQ(folder.messages.size(), 1u) << "the help shows without a desktop opener";
-    auto* help = form.findChild<HelpWindow*>();
+    auto* help = FindHelpWindow(&form);
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
 

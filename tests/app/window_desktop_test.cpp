@@ -128,6 +128,12 @@ TEST(WindowKeys, ShortcutsPrintExitHelpAndAbout) {
     EXPECT_EQ(openDialogs, 1) << "Ctrl+P prints";
     QTest::keyClick(&form, Qt::Key_F1);
     EXPECT_EQ(settings.helpOpened.size(), 1u) << "F1 is Help";
+    form.CheckBox4->setChecked(true);
+    QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_NE(settings.ReadIni().find("summary=1"), std::string::npos)
+        << "Ctrl+Q saves the options as Exit does";
+    QCoreApplication::processEvents();
+
     EXPECT_EQ(form.findChild<QMessageBox*>("AboutBox"), nullptr);
     QTest::keyClick(&form, Qt::Key_F1, Qt::ShiftModifier);
     auto* about = form.findChild<QMessageBox*>("AboutBox");
@@ -136,12 +142,6 @@ TEST(WindowKeys, ShortcutsPrintExitHelpAndAbout) {
     EXPECT_TRUE(about->informativeText().contains("Version " QOR_VERSION));
     EXPECT_TRUE(about->informativeText().contains("Pascal"));
     about->close();
-    QCoreApplication::processEvents();
-
-    form.CheckBox4->setChecked(true);
-    QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_NE(settings.ReadIni().find("summary=1"), std::string::npos)
-        << "Ctrl+Q saves the options as Exit does";
     QCoreApplication::processEvents();
 }
 
@@ -163,6 +163,7 @@ TEST(WindowKeys, TheFocusRingShowsFromTheStart) {
     TForm1 form;
     ASSERT_TRUE(ShowActive(form));
     ASSERT_EQ(QApplication::focusWidget(), form.BitBtn1);
+    EXPECT_TRUE(form.testAttribute(Qt::WA_KeyboardFocusChange));
     const QImage focused = form.BitBtn1->grab().toImage();
     form.BitBtn2->setFocus(Qt::MouseFocusReason);
     const QImage unfocused = form.BitBtn1->grab().toImage();
@@ -272,7 +273,9 @@ TEST(WindowFiles, TheFileDialogOpensInTheLastFolderWithAllFilesAndReadableColumn
         if (auto* view = dialog->findChild<QTreeView*>("treeView")) {
             QHeaderView* header = view->header();
             for (int column = 1; column < header->count(); ++column)
-                columns.emplace_back(header->sectionSize(column), view->sizeHintForColumn(column));
+                columns.emplace_back(
+                    header->sectionSize(column),
+                    static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column));
             nameWidth = header->sectionSize(0);
         }
         dialog->reject();
@@ -353,8 +356,9 @@ TEST(WindowFiles, AnOpenerThatIsMissingOrFailsIsReported) {
         TForm1 form;
         form.PdfTarget = file;
         Application.DesktopOpen(file.toStdString());
-        if (c.present)
+        if (c.present) {
             ASSERT_TRUE(WaitFor([&] { return !opener.Opened().empty(); }));
+        }
         WaitFor([&] { return !settings.messages.empty(); });
         if (c.reported) {
             ASSERT_EQ(settings.messages.size(), 1u);
@@ -373,7 +377,7 @@ TEST(WindowHelp, TheHelpPageShowsInTheProgramsOwnWindow) {
     PrintJob.HelpDir = QOR_SOURCE_DIR "/desktop";
     ASSERT_TRUE(ShowActive(form));
     QTest::keyClick(&form, Qt::Key_F1);
-    auto* help = form.findChild<HelpWindow*>();
+    auto* help = FindHelpWindow(&form);
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(settings.messages.empty());
@@ -383,7 +387,7 @@ TEST(WindowHelp, TheHelpPageShowsInTheProgramsOwnWindow) {
 
     // Alt+H opens the same window again, not a second one.
     form.BitBtn2->click();
-    EXPECT_EQ(form.findChildren<HelpWindow*>().size(), 1);
+    EXPECT_EQ(form.findChildren<QWidget*>("HelpWindow").size(), 1);
 
     // A link within the page moves to its place.
     ASSERT_TRUE(ShowActive(*help));

@@ -119,9 +119,10 @@ TEST(WindowStop, APrintStoppedAtAPageKeepsTheEarlierPdfAndReturnsToIdle) {
         EXPECT_FALSE(form.CommandRunning);
         EXPECT_EQ(form.PdfNotice, nullptr) << "a stopped print offers no PDF";
         EXPECT_TRUE(settings.errors.empty());
-        if (c.by == StopBy::Exit)
+        if (c.by == StopBy::Exit) {
             EXPECT_NE(settings.ReadIni().find("[setup]"), std::string::npos)
                 << "Exit saved the options";
+        }
         QCoreApplication::processEvents();  // a posted quit request
     }
 }
@@ -166,6 +167,7 @@ struct ProjectRun {
                      "program P;\r\nuses\r\n  U1 in 'U1.PAS',\r\n  U2 in 'U2.PAS',\r\n"
                      "  U3 in 'U3.PAS' {Form3};\r\nbegin\r\nend.\r\n");
         folder.Write("U1.PAS", "unit U1;\r\ninterface\r\nimplementation\r\nend.\r\n");
+        folder.Write("U1.DFM", "object Form1: TForm1\r\nend\r\n");
         folder.Write("U3.PAS", "unit U3;\r\ninterface\r\nimplementation\r\n{$R *.DFM}\r\nend.\r\n");
         form.OpenDialog1Execute = [this]() -> std::optional<std::string> {
             return folder.Path("P.DPR");
