@@ -60,6 +60,11 @@ int main(int argc, char** argv) {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
+    // Grabbed once active, so that the focus ring is in the same state in every run.
+    QApplication::setActiveWindow(&form);
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        std::fprintf(stderr, "window_grab: the window did not become active\n");
     if (std::strcmp(argv[1], "panels") == 0) {
         std::printf("window %s\nstyle %s\n",
                     qPrintable(QApplication::palette().color(QPalette::Window).name()),
