@@ -48,8 +48,6 @@ void TForm1::BitBtn2Click() {
 }
 
 void TForm1::BitBtn3Click() {
-    // A running print ends at its next page; the program ends after it.
-    StopPrint();
     {
         OpenSettings settings;
         const auto boxes = OptionBoxes();
@@ -57,6 +55,9 @@ void TForm1::BitBtn3Click() {
             (*settings).WriteBool("setup", OptionKeys[option].key, boxes[option]->isChecked());
         Application.ProcessMessages();
     }
+    // Once the options are saved, a running print ends at its next page and
+    // the program after it. A failed save leaves both running.
+    StopPrint();
     exitRequested_ = true;
     Application.Terminate();
 }

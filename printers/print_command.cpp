@@ -94,7 +94,6 @@ void RunPrintCommand(PrintHost& form) {
     if (form.CommandRunning)
         return;  // the job state holds one command at a time
     RunningCommand running(form);
-    form.StopRequested = false;
 
     const std::optional<std::string> chosen =
         form.OpenDialog1Execute ? form.OpenDialog1Execute() : std::nullopt;
@@ -105,6 +104,8 @@ void RunPrintCommand(PrintHost& form) {
     if (!printer)
         return;
     running.Install(std::move(printer));
+    // Only a stop asked for while the command prints counts.
+    form.StopRequested = false;
 
     for (WorkList* list : {&form.ListBox1, &form.ListBox2, &form.ListBox3, &form.ListBox4,
                            &form.ListBox5, &form.ListBox6})

@@ -42,9 +42,9 @@ bool ShowActive(QWidget& window) {
     return QTest::qWaitForWindowActive(&window);
 }
 
-// Waits, handling events, until `done` holds or five seconds have passed.
-bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 500 && !done(); ++i)
+// Waits, handling events, until `done` holds or `limit` milliseconds have passed.
+bool WaitFor(const std::function<bool()>& done, int limit = 5000) {
+    for (int i = 0; i < limit / 10 && !done(); ++i)
         QTest::qWait(10);
     return done();
 }
@@ -359,7 +359,8 @@ TEST(WindowFiles, AnOpenerThatIsMissingOrFailsIsReported) {
         if (c.present) {
             ASSERT_TRUE(WaitFor([&] { return !opener.Opened().empty(); }));
         }
-        WaitFor([&] { return !settings.messages.empty(); });
+        // An answer that reports nothing is over within a second.
+        WaitFor([&] { return !settings.messages.empty(); }, c.reported ? 5000 : 1000);
         if (c.reported) {
             ASSERT_EQ(settings.messages.size(), 1u);
             EXPECT_EQ(settings.messages[0],
