@@ -58,7 +58,7 @@ done
 dpkg-deb -x "$deb" "$work/root"
 entry="$work/root/usr/share/applications/qor16.desktop"
 grep -qx 'Path=/usr/share/qor16' "$entry" || fail "the packaged entry: $(grep Path "$entry")"
-grep -qx 'Exec="/usr/bin/qor16"' "$entry" || fail "the packaged entry: $(grep Exec "$entry")"
+grep -qx 'Exec="/usr/bin/qor16" %F' "$entry" || fail "the packaged entry: $(grep Exec "$entry")"
 desktop-file-validate "$entry" || fail "the packaged entry is not valid"
 [ "$("$work/root/usr/bin/qor-print" --version)" = "qor-print 2.0" ] || fail "the packaged qor-print does not run"
 printf 'packed\r\n' >"$work/a.txt"

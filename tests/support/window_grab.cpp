@@ -4,8 +4,9 @@
 //                             its progress panel; prints the desktop palette's
 //                             window colour and the style, so a test can tell
 //                             that a theme was in force
-//   window_grab screen FILE [error]   the whole screen, window-manager frames
-//                             included; with "error", an error box over it
+//   window_grab screen FILE [error|help|open]   the whole screen, window-
+//                             manager frames included; with an error box, the
+//                             help window or the file dialog over the window
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +23,8 @@
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "app/print_dialogs.h"
+#include "engine/print_job.h"
 #include "platform/base/application.h"
 
 namespace {
@@ -71,16 +74,26 @@ int main(int argc, char** argv) {
                     qPrintable(QApplication::style()->name()));
         return BothPanels(form).save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     }
-    if (argc > 3 && std::strcmp(argv[3], "error") == 0)
+    const char* over = argc > 3 ? argv[3] : "";
+    if (std::strcmp(over, "error") == 0)
         QTimer::singleShot(0, [] {
             Application.ShowError("Cannot open file SHOP.DPR",
                                   "/home/user/SHOP.DPR: No such file or directory");
         });
+    if (std::strcmp(over, "help") == 0)
+        QTimer::singleShot(0, [&form] {
+            PrintJob.HelpDir = QOR_SOURCE_DIR "/desktop";
+            form.BitBtn2Click();
+        });
+    if (std::strcmp(over, "open") == 0) {
+        QDir::setCurrent(QStringLiteral(QOR_SOURCE_DIR "/examples/shop"));
+        QTimer::singleShot(0, [&form] { RunOpenDialog1(&form); });
+    }
     QTimer::singleShot(1500, [&] {
         QScreen* screen = QGuiApplication::primaryScreen();
         screen->grabWindow(0).save(QString::fromLocal8Bit(argv[2]));
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->close();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
         app.quit();
     });
     return app.exec();
