@@ -14,9 +14,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 0700 "$work/runtime"
 
+# twm places new windows where the user clicks unless told otherwise.
+printf 'RandomPlacement\nUsePPosition "on"\n' >"$work/twmrc"
 cat >"$work/run.sh" <<SCRIPT
 set -eu
-twm >/dev/null 2>&1 &
+twm -f "$work/twmrc" >/dev/null 2>&1 &
 sleep 1
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" ASAN_OPTIONS=detect_leaks=0
 env -u QT_QPA_PLATFORMTHEME -u GTK_THEME "$grab" panels "$work/plain.png" >"$work/plain.txt"
