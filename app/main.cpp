@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QFile>
+#include <QStringList>
+#include <QTimer>
 
 #include "app/display_check.h"
 #include "app/main_window.h"
@@ -22,5 +25,13 @@ int main(int argc, char** argv) {
     TForm1 window;
     Form1 = &window;
     window.show();
+    // Files named on the command line (the desktop's "Open with") print as
+    // if chosen in the file dialog, once the window is up. Names are the
+    // file system's own bytes.
+    QStringList files;
+    for (int i = 1; i < argc; ++i)
+        files << QFile::decodeName(argv[i]);
+    if (!files.isEmpty())
+        QTimer::singleShot(0, &window, [&window, files] { window.PrintFiles(files); });
     return app.exec();
 }

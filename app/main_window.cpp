@@ -1,19 +1,34 @@
 #include "app/main_window.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QTimer>
 
+#include "app/about_box.h"
+#include "app/command_reports.h"
+#include "app/gauge_bar.h"
 #include "app/message_boxes.h"
 #include "app/print_dialogs.h"
 #include "app/window_palette.h"
 #include "app/window_pictures.h"
 #include "engine/event_guard.h"
 #include "platform/base/application.h"
+#include "platform/base/file_names.h"
 #include "platform/fonts/printer_fonts.h"
 #include "printers/print_command.h"
 
@@ -36,6 +51,16 @@ class Scaler {
 
 const char* const Caption = "QOR [16b V2.0]";
 const QColor DisabledCaption(0x80, 0x80, 0x80);
+const QColor OptionsPanelColour(0xd4, 0xd0, 0xc8);  // active window border
+const QColor FailedStatusText(0xb0, 0, 0);
+
+// The single local file a drag brings, or nothing.
+QString DraggedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().first();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
 
 QFont ArialFont(bool bold) {
     SurfaceFont font{"Arial", 10, bold ? StyleBold : 0};
@@ -49,7 +74,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QColor& c
     auto* button = new QPushButton(picture, caption, parent);
     button->setFont(ArialFont(true));
     QPalette palette = parent->palette();
-    palette.setColor(QPalette::ButtonText, colour);
+    palette.setColor(QPalette::ButtonText,
+                     ReadableOn(colour, palette.color(QPalette::Active, QPalette::Button)));
     button->setPalette(palette);
     button->setToolTip(hint);
     button->setIconSize(QSize(16, 16));
@@ -61,8 +87,9 @@ QCheckBox* MakeBox(QWidget* parent, const QString& caption, const QColor& colour
     auto* box = new QCheckBox(caption, parent);
     box->setFont(ArialFont(true));
     QPalette palette = parent->palette();
-    palette.setColor(QPalette::Active, QPalette::WindowText, colour);
-    palette.setColor(QPalette::Inactive, QPalette::WindowText, colour);
+    const QColor readable = ReadableOn(colour, palette.color(QPalette::Window));
+    palette.setColor(QPalette::Active, QPalette::WindowText, readable);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, readable);
     // A disabled box shows its caption in the grey of disabled text.
     palette.setColor(QPalette::Disabled, QPalette::WindowText, DisabledCaption);
     box->setPalette(palette);
@@ -81,13 +108,12 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CreateControls();
     // The print dialog proposes a PDF named after the file the open dialog chose.
-    auto chosen = std::make_shared<std::string>();
-    OpenDialog1Execute = [this, chosen] {
+    OpenDialog1Execute = [this] {
         auto file = RunOpenDialog1(this);
-        *chosen = file.value_or("");
+        chosenFile_ = file.value_or("");
         return file;
     };
-    PrintDialog1Execute = [this, chosen] { return RunPrintDialog1(this, *chosen); };
+    PrintDialog1Execute = [this] { return RunPrintDialog1(this, chosenFile_, &PdfTarget); };
     RunGuarded([this] { FormCreate(); });
 }
 
@@ -99,7 +125,7 @@ TForm1::~TForm1() {
 void TForm1::CreateControls() {
     setWindowTitle(QString::fromLatin1(Caption));
     Application.Title = Caption;  // the title of the program's message boxes
-    InstallWindowBoxes();
+    InstallWindowBoxes(this);
     setWindowIcon(ProgramIcon());
     // Single fixed border with a minimise button only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -113,23 +139,17 @@ void TForm1::CreateControls() {
     const Scaler px(this);
     setFixedSize(px(419), px(161));
 
-    Gauge1 = new QProgressBar(this);
+    Gauge1 = new GaugeBar(this);
     px.Place(Gauge1, 8, 40, 401, 27);
-    Gauge1->setRange(0, 100);
-    Gauge1->setValue(0);
-    Gauge1->setTextVisible(true);
-    Gauge1->setAlignment(Qt::AlignCenter);
     Gauge1->setFont(ArialFont(false));
-    Gauge1->setStyleSheet(QStringLiteral(
-        "QProgressBar { background: #c0c0c0; color: #ffff00; border: 1px solid #808080;"
-        " text-align: center; }"
-        "QProgressBar::chunk { background: #0000ff; }"));
 
     Edit1 = new QLineEdit(this);
     px.Place(Edit1, 8, 8, 401, 27);
     Edit1->setReadOnly(true);
     Edit1->setFocusPolicy(Qt::NoFocus);
     Edit1->setToolTip(QStringLiteral("Shows the file being print only."));
+    FailedMark = Edit1->addAction(FailedPicture(), QLineEdit::TrailingPosition);
+    FailedMark->setVisible(false);
 
     Panel2 = new QFrame(this);
     px.Place(Panel2, 8, 72, 297, 81);
@@ -147,6 +167,10 @@ void TForm1::CreateControls() {
                   {Label5, 128, 8}, {Label6, 128, 32}, {Label7, 128, 56}};
     for (const auto& l : labels)
         px.Place(l.label, l.left, l.top, 150, 20);
+    // "File 12 of 48" at the right of the pages' row.
+    FileCountLabel = MakeLabel(Panel2, QString());
+    FileCountLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    px.Place(FileCountLabel, 180, 8, 110, 20);
 
     Panel1 = new QFrame(this);
     px.Place(Panel1, 8, 72, 318, 81);
@@ -154,7 +178,7 @@ void TForm1::CreateControls() {
     Panel1->setLineWidth(2);
     Panel1->setAutoFillBackground(true);
     QPalette panelPalette = Panel1->palette();
-    panelPalette.setColor(QPalette::Window, QColor(0xd4, 0xd0, 0xc8));  // active window border
+    panelPalette.setColor(QPalette::Window, OptionsPanelColour);
     Panel1->setPalette(panelPalette);
     Panel1->setFont(ArialFont(true));
     CheckBox1 = MakeBox(Panel1, QStringLiteral("Include DFM"), QColor(0x80, 0, 0),
@@ -195,6 +219,8 @@ void TForm1::CreateControls() {
     setTabOrder(CheckBox4, CheckBox5);
     setTabOrder(CheckBox5, CheckBox6);
     BitBtn1->setFocus();  // Print has the keyboard focus when the window first shows
+    setAcceptDrops(true);
+    CreateKeys();
 
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { BitBtn1Click(); }); });
@@ -215,7 +241,107 @@ void TForm1::CreateControls() {
     }
 }
 
+void TForm1::CreateKeys() {
+    const struct {
+        QKeySequence key;
+        std::function<void()> action;
+    } keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_P), [this] { BitBtn1->click(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { BitBtn3->click(); }},
+        {QKeySequence(Qt::Key_F1), [this] { BitBtn2->click(); }},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F1), [this] { ShowAbout(); }},
+        {QKeySequence(Qt::Key_Escape), [this] { StopPrint(); }},
+    };
+    for (const auto& k : keys) {
+        auto* shortcut = new QShortcut(k.key, this);
+        connect(shortcut, &QShortcut::activated, this, k.action);
+    }
+    auto* about = new QAction(QStringLiteral("&About QOR..."), this);
+    connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+bool TForm1::event(QEvent* event) {
+    // The focus ring shows from the start, not only after the first Tab:
+    // Qt takes a window's first activation as a focus change by the mouse.
+    if (event->type() == QEvent::WindowActivate && !focusRingShown_) {
+        focusRingShown_ = true;
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+    return QWidget::event(event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the focused button as Space does; a button outside a
+    // dialog passes it on to the window.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!CommandRunning && !DraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString file = DraggedFile(event->mimeData());
+    if (CommandRunning || file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The dialogs open once the drop has ended, not inside the drag.
+    QTimer::singleShot(0, this, [this, file] { PrintFile(file); });
+}
+
+void TForm1::PrintFile(const QString& path) {
+    if (CommandRunning)
+        return;
+    auto dialog = std::move(OpenDialog1Execute);
+    OpenDialog1Execute = [this, path]() -> std::optional<std::string> {
+        chosenFile_ = ChosenFile(path);
+        RememberLastFolder(PathToName(QDir::currentPath()));
+        return chosenFile_;
+    };
+    RunGuarded([this] { BitBtn1Click(); });
+    OpenDialog1Execute = std::move(dialog);
+}
+
+void TForm1::PrintFiles(const QStringList& paths) {
+    for (const QString& path : paths) {
+        if (exitRequested_)
+            return;
+        PrintFile(path);
+    }
+}
+
+void TForm1::StopPrint() {
+    if (CommandRunning)
+        StopRequested = true;
+}
+
+void TForm1::ShowAbout() {
+    ShowAboutBox(this);
+}
+
+void TForm1::MarkPrintFailed(const QString& message) {
+    const bool failed = !message.isEmpty();
+    FailedMark->setVisible(failed);
+    FailedMark->setToolTip(failed ? QStringLiteral("The print failed: ") + message : QString());
+    QPalette palette = Edit1->palette();
+    palette.setColor(QPalette::Text,
+                     failed ? FailedStatusText : this->palette().color(QPalette::Text));
+    Edit1->setPalette(palette);
+}
+
 void TForm1::ShowStatus(const std::string& text) {
+    // The mark of a failed print stays until the next command writes the status line.
+    if (FailedMark->isVisible())
+        MarkPrintFailed({});
     Edit1->setText(QString::fromStdString(text));
 }
 
@@ -228,7 +354,40 @@ bool TForm1::Option(PrintOption option) const {
 }
 
 void TForm1::BitBtn1Click() {
-    RunPrintCommand(*this);
+    // While a command runs the button reads "Stop".
+    if (CommandRunning) {
+        StopRequested = true;
+        return;
+    }
+    for (QMessageBox* box : {LeftOutReport.data(), PdfNotice.data()})
+        if (box != nullptr)
+            box->close();
+    FileCountLabel->clear();
+    PdfTarget.clear();
+    LeftOut.clear();
+    const QDateTime started = QDateTime::currentDateTime();
+    struct PrintCaptionBack {
+        QPushButton* button;
+        ~PrintCaptionBack() { button->setText(QStringLiteral("&Print")); }
+    } captionBack{BitBtn1};
+    try {
+        RunPrintCommand(*this);
+    } catch (const std::exception& error) {
+        MarkPrintFailed(QString::fromStdString(error.what()));
+        ReportCommand(QDateTime());
+        throw;
+    }
+    ReportCommand(started);
+}
+
+void TForm1::ReportCommand(const QDateTime& started) {
+    LeftOutReport = ShowLeftOutReport(this, LeftOut);
+    // The PDF is offered once the command has put it in place.
+    if (!started.isValid() || PdfTarget.isEmpty() || LastStatus == StoppedText)
+        return;
+    const QFileInfo pdf(PdfTarget);
+    if (pdf.isFile() && pdf.lastModified() >= started.addSecs(-1))
+        PdfNotice = ShowPdfNotice(this, pdf.absoluteFilePath());
 }
 
 void TForm1::SetGauge(int percent) {
@@ -244,8 +403,14 @@ void TForm1::ShowPageNo(int pageNo) {
     Label7->setText(QString::number(pageNo));
 }
 
+void TForm1::ShowFileCount(int file, int files) {
+    FileCountLabel->setText(file > 0 ? QStringLiteral("File %1 of %2").arg(file).arg(files)
+                                     : QString());
+}
+
 void TForm1::HideOptionsPanel() {
     Panel1->hide();
+    BitBtn1->setText(QStringLiteral("&Stop"));
 }
 
 void TForm1::ShowOptionsPanel() {

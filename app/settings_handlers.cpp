@@ -58,5 +58,9 @@ void TForm1::BitBtn3Click() {
             (*settings).WriteBool("setup", OptionKeys[option].key, boxes[option]->isChecked());
         Application.ProcessMessages();
     }
+    // Once the options are saved, a running print ends at its next page and
+    // the program after it. A failed save leaves both running.
+    StopPrint();
+    exitRequested_ = true;
     Application.Terminate();
 }

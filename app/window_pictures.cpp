@@ -94,3 +94,14 @@ QIcon ExitPicture() {
         p.drawLine(25, 20, 29, 16);
     });
 }
+
+QIcon FailedPicture() {
+    return Paint(32, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(176, 0, 0));
+        p.drawEllipse(2, 2, 28, 28);
+        p.setBrush(Qt::white);
+        p.drawRect(14, 7, 4, 12);
+        p.drawRect(14, 22, 4, 4);
+    });
+}

@@ -9,3 +9,5 @@ QIcon ProgramIcon();
 QIcon PrintPicture();
 QIcon HelpPicture();
 QIcon ExitPicture();
+// Marks the status line while the last print's failure stands.
+QIcon FailedPicture();

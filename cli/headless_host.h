@@ -19,6 +19,7 @@ class HeadlessHost final : public PrintHost {
     void SetGauge(int) override {}
     void ShowBufferCounts(int, int) override {}
     void ShowPageNo(int) override {}
+    void ShowFileCount(int, int) override {}
     void HideOptionsPanel() override {}
     void ShowOptionsPanel() override {}
 

@@ -49,6 +49,9 @@ install(FILES ${QOR_CHANGELOG} desktop/copyright DESTINATION ${CMAKE_INSTALL_DOC
 set(QOR_HELP_DESTINATION ${CMAKE_INSTALL_DATADIR}/qor16)
 install(FILES desktop/qor-16.html DESTINATION ${QOR_HELP_DESTINATION})
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The project and form types of the desktop entry's MimeType line.
+install(FILES desktop/qor16-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+    RENAME qor16.xml)
 install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The desktop entry names absolute folders, known only when installing

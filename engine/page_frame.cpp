@@ -111,6 +111,9 @@ std::string TitleOfName(const std::string& name) {
 }
 
 void PrintPageHeader(PrintHost& form) {
+    // Every page starts here, so a stop asked for takes effect within a page.
+    if (form.StopRequested)
+        throw PrintStopped();
     PrinterSurface& surface = *form.Printer;
     const std::string now = DateTimeText(QDateTime::currentDateTime());
 

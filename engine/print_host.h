@@ -7,11 +7,28 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/print_job.h"
 #include "engine/print_options.h"
 #include "engine/printer_surface.h"
+
+// Raised by the page frame when the user asked the running command to stop;
+// the print command catches it and drops what the command printed.
+constexpr const char* StoppedText = "The print was stopped.";
+class PrintStopped : public std::runtime_error {
+  public:
+    PrintStopped() : std::runtime_error(StoppedText) {}
+};
+
+// A file the command passed over: a unit a project names that is not there,
+// a form file that is missing. The status texts do not say it; the host may.
+struct LeftOutFile {
+    std::string name;
+    std::string reason;
+};
 
 class PrintHost {
   public:
@@ -51,6 +68,10 @@ class PrintHost {
     // empty for other statuses. Told to its observer after the status itself.
     std::string LastStatusDetail;
     std::function<void(const std::string&)> StatusDetailObserver;
+    // Set by the user while a command runs; the next page ends the command.
+    bool StopRequested = false;
+    // The files the running command passed over, in the order met.
+    std::vector<LeftOutFile> LeftOut;
 
     // Writes the status line and remembers the text for the command's outcome.
     void SetStatus(const std::string& text);
@@ -79,6 +100,9 @@ class PrintHost {
     virtual void SetGauge(int percent) = 0;
     virtual void ShowBufferCounts(int totalPages, int lineCount) = 0;
     virtual void ShowPageNo(int pageNo) = 0;
+    // Which of a project's units prints now, 1 to files; 0 of 0 while the
+    // project itself prints and its units are not yet known.
+    virtual void ShowFileCount(int file, int files) = 0;
     // The options panel hides the progress panel except while a document prints.
     virtual void HideOptionsPanel() = 0;
     virtual void ShowOptionsPanel() = 0;

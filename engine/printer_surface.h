@@ -53,6 +53,9 @@ class PrinterSurface {
     // Completes the output of the whole print command (a PDF file is closed);
     // raises the I/O error when that fails.
     virtual void Finish() {}
+    // Drops the output of a command the user stopped: a PDF file leaves the
+    // earlier file at its name as it was, an open queue job is cancelled.
+    virtual void Abandon() {}
 
     // The printable area in device units: its right and bottom edges from
     // the origin, and its top left, which lies right of and below the origin

@@ -162,6 +162,7 @@ void PrintFormIfExists(PrintHost& form) {
     form.SetErrorStatus(
         MissingFormText(PrintJob.FormFileName),
         ReasonLine(PrintJob.FormFileName, OpenFailureReason(PrintJob.FormFileName)));
+    form.LeftOut.push_back({PrintJob.FormFileName, "the form file is not there"});
 }
 
 void PrintForm(PrintHost& form) {

@@ -49,7 +49,9 @@ class RunningCommand {
   public:
     explicit RunningCommand(PrintHost& form) : form_(form) { form_.CommandRunning = true; }
     ~RunningCommand() {
-        if (installed_ && form_.Printer && !finished_) {
+        if (installed_ && form_.Printer && stopped_) {
+            form_.Printer->Abandon();
+        } else if (installed_ && form_.Printer && !finished_) {
             try {
                 if (form_.Printer->Printing())
                     form_.Printer->EndDoc();
@@ -63,6 +65,7 @@ class RunningCommand {
             form_.Printer.reset();
         form_.ShowOptionsPanel();
         form_.CommandRunning = false;
+        form_.StopRequested = false;
     }
     RunningCommand(const RunningCommand&) = delete;
     RunningCommand& operator=(const RunningCommand&) = delete;
@@ -72,6 +75,8 @@ class RunningCommand {
         form_.Printer = std::move(printer);
         installed_ = true;
     }
+    // The user stopped the command: nothing it printed is kept.
+    void Stop() { stopped_ = true; }
     // Completes the printer's output; a failure here is the command's failure.
     void Finish() {
         finished_ = true;
@@ -82,7 +87,20 @@ class RunningCommand {
     PrintHost& form_;
     bool installed_ = false;
     bool finished_ = false;
+    bool stopped_ = false;
 };
+
+void DispatchByKind(PrintHost& form) {
+    const std::string kind = UpperAscii(PrintJob.FileExt);
+    for (const FileKind& fileKind : Dispatch) {
+        if (kind == fileKind.extension) {
+            fileKind.printer(form);
+            return;
+        }
+    }
+    form.SetErrorStatus(CantPrintText,
+                        ReasonLine(PrintJob.FileName, UnknownKindReason(PrintJob.FileName)));
+}
 
 }  // namespace
 
@@ -100,11 +118,14 @@ void RunPrintCommand(PrintHost& form) {
     if (!printer)
         return;
     running.Install(std::move(printer));
+    // Only a stop asked for while the command prints counts.
+    form.StopRequested = false;
 
     for (WorkList* list : {&form.ListBox1, &form.ListBox2, &form.ListBox3, &form.ListBox4,
                            &form.ListBox5, &form.ListBox6})
         list->Clear();
     form.memo1.Clear();
+    form.LeftOut.clear();
     PrintJob.LineCount = 0;
     PrintJob.RunningPage = form.RunningPageStart;
     // The file is opened and dispatched by its whole path; only what is shown is cut.
@@ -116,18 +137,14 @@ void RunPrintCommand(PrintHost& form) {
     PrintJob.FileExt = ShortText(LastCharacters(PrintJob.FileName, 3));
     form.ClearStatus();
 
-    const std::string kind = UpperAscii(PrintJob.FileExt);
-    bool printed = false;
-    for (const FileKind& fileKind : Dispatch) {
-        if (kind == fileKind.extension) {
-            fileKind.printer(form);
-            printed = true;
-            break;
-        }
+    try {
+        DispatchByKind(form);
+    } catch (const PrintStopped& stopped) {
+        running.Stop();
+        form.SetStatus(stopped.what());
+        form.SetGauge(0);
+        return;
     }
-    if (!printed)
-        form.SetErrorStatus(CantPrintText,
-                            ReasonLine(PrintJob.FileName, UnknownKindReason(PrintJob.FileName)));
     running.Finish();
 
     // A printer that failed said so in the status line; that text stays.

@@ -30,6 +30,7 @@ void CollectUnitReference(PrintHost& form) {
 }  // namespace
 
 void PrintProject(PrintHost& form) {
+    form.ShowFileCount(0, 0);
     LoadSourceFile(form);
     OpenPrinterChannel(form);
     PrintPageHeader(form);
@@ -46,8 +47,12 @@ void PrintProject(PrintHost& form) {
     const int32_t lastUnit = form.ListBox1.Count() - 1;
     for (PrintJob.UnitIndex = 0; PrintJob.UnitIndex <= lastUnit; ++PrintJob.UnitIndex) {
         PrintJob.FileName = form.ListBox1[PrintJob.UnitIndex];
-        if (!FileExists(PrintJob.FileName))
-            continue;  // a missing unit is passed over silently
+        form.ShowFileCount(PrintJob.UnitIndex + 1, lastUnit + 1);
+        if (!FileExists(PrintJob.FileName)) {
+            form.LeftOut.push_back(
+                {PrintJob.FileName, "the project names it; there is no such file"});
+            continue;  // a missing unit is passed over
+        }
         PrintJob.HeaderTitle = PrintJob.FileName;
         PrintUnit(form);
     }

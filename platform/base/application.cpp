@@ -20,7 +20,7 @@ void ApplicationFacade::HelpCommand(int command, long data) {
         ShowMessage("Cannot find the help file " + HelpFile + ".");
         return;
     }
-    const auto& open = OpenHelp ? OpenHelp : DesktopOpen;
+    const auto& open = OpenHelp ? OpenHelp : WindowHelp ? WindowHelp : DesktopOpen;
     // The desktop has no program for the document, or the program failed to start.
     if (!open || !open(PathToName(*path)))
         ShowMessage("The desktop could not open the help file " + PathToName(*path) + ".");

@@ -34,6 +34,8 @@ struct ApplicationFacade {
     std::function<void(const std::string& message, const std::string& detail)> WindowErrorBox;
     std::function<void(const std::string& message)> WindowMessageBox;
     std::function<bool(const std::string& path)> DesktopOpen;
+    // The window's own help window; without one, the help goes to the desktop.
+    std::function<bool(const std::string& path)> WindowHelp;
 
   private:
     void ShowMessage(const std::string& message);

@@ -78,6 +78,13 @@ class CupsQueueSurface : public PdfPrinterSurface {
             SendJob();
     }
 
+    // The job goes with what was sent of it: the scheduler cancels it.
+    void Abandon() override {
+        printing_ = false;
+        DropPainting();
+        job_.reset();
+    }
+
   private:
     void SendJob() {
         printing_ = false;

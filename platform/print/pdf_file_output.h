@@ -19,12 +19,13 @@ class PdfFileOutput : public CheckedOutput {
     // Writes the rest, makes it durable and puts it in the target's place;
     // raises "I/O error %d" and removes the temporary file when any step fails.
     void Commit();
+    // Removes the temporary file; the target stays as it was.
+    void Discard();
 
   protected:
     bool Deliver(const char* data, std::size_t size) override;
 
   private:
-    void Discard();
     // Keeps the failure of a system call; the error number says which I/O error.
     void FailWith(int error, const char* what);
 

@@ -56,6 +56,13 @@ class PdfFileSurface : public PdfPrinterSurface {
         output_.Commit();
     }
 
+    void Abandon() override {
+        printing_ = false;
+        finished_ = true;
+        DropPainting();
+        output_.Discard();
+    }
+
   private:
     PdfFileOutput output_;
     bool finished_ = false;

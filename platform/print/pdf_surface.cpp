@@ -319,6 +319,12 @@ void PdfPrinterSurface::StopPainting() {
     document_.reset();
 }
 
+void PdfPrinterSurface::DropPainting() {
+    underlines_.clear();
+    document_.reset();
+    output_ = nullptr;
+}
+
 void PdfPrinterSurface::FlushText() {
     for (const Underline& line : underlines_)
         document_->StrokeLine(QPointF(line.x1, line.y), QPointF(line.x2, line.y),

@@ -68,6 +68,8 @@ class PdfPrinterSurface : public PrinterSurface {
     void NextPage();
     // Draws what is pending and completes the PDF.
     void StopPainting();
+    // Forgets the PDF being painted without completing it.
+    void DropPainting();
     // Draws what waits for the text drawn so far: its underlines.
     void FlushText();
     void RequirePrinting() const;

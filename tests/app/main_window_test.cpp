@@ -17,8 +17,10 @@
 #include <map>
 #include <tuple>
 
+#include "app/gauge_bar.h"
 #include "app/main_window.h"
 #include "app/print_dialogs.h"
+#include "app/window_palette.h"
 #include "engine/print_job.h"
 #include "platform/base/application.h"
 #include "tests/support/settings_fixture.h"
@@ -258,7 +260,10 @@ TEST(MainWindow, ADisabledOptionCaptionLooksDisabled) {
                 n += QColor(image.pixel(x, y)) == wanted;
         return n;
     };
-    const QColor teal(0, 0x80, 0x80), grey(0x80, 0x80, 0x80);
+    // Teal, or the shade of it that reads on the options panel.
+    const QColor teal = form.CheckBox6->palette().color(QPalette::Active, QPalette::WindowText),
+                 grey(0x80, 0x80, 0x80);
+    EXPECT_EQ(teal.hue(), QColor(0, 0x80, 0x80).hue());
     ASSERT_TRUE(form.CheckBox6->isEnabled());
     EXPECT_GT(count(teal), 20) << "an enabled box shows its own colour";
     form.CheckBox6->setEnabled(false);
@@ -324,4 +329,49 @@ TEST(MainWindow, ThePrintDialogProposesAPdfNamedAfterTheSource) {
     poll.start(10);
     EXPECT_EQ(RunPrintDialog1(&form, unit), nullptr) << "closing the dialog cancels it";
     EXPECT_EQ(proposed, sources.path() + "/Shop Units/PRICING.pdf");
+}
+
+TEST(MainWindow, EveryCaptionReadsOnWhatItStandsOn) {
+    SettingsFolder folder;
+    TForm1 form;
+    struct Caption {
+        const char* name;
+        QColor text, background;
+        QColor named;  // the colour the caption is named for; invalid: black or the theme's
+    };
+    const QColor panel = form.Panel1->palette().color(QPalette::Window);
+    const QColor progress = form.Panel2->palette().color(QPalette::Window);
+    auto textOf = [](QWidget* w, QPalette::ColorRole role) {
+        return w->palette().color(QPalette::Active, role);
+    };
+    std::vector<Caption> captions = {
+        {"Print", textOf(form.BitBtn1, QPalette::ButtonText),
+         textOf(form.BitBtn1, QPalette::Button), QColor(0, 0x80, 0)},
+        {"Help", textOf(form.BitBtn2, QPalette::ButtonText), textOf(form.BitBtn2, QPalette::Button),
+         QColor(0xff, 0, 0xff)},
+        {"Exit", textOf(form.BitBtn3, QPalette::ButtonText), textOf(form.BitBtn3, QPalette::Button),
+         QColor(0xff, 0, 0)},
+        {"Include DFM", textOf(form.CheckBox1, QPalette::WindowText), panel, QColor(0x80, 0, 0)},
+        {"Boxes", textOf(form.CheckBox2, QPalette::WindowText), panel, QColor(0, 0, 0x80)},
+        {"Numbered", textOf(form.CheckBox3, QPalette::WindowText), panel, QColor(0, 0x80, 0)},
+        {"Summary", textOf(form.CheckBox4, QPalette::WindowText), panel, QColor(0x80, 0, 0x80)},
+        {"DB Structure", textOf(form.CheckBox5, QPalette::WindowText), panel, QColor(0, 0, 0xff)},
+        {"Form", textOf(form.CheckBox6, QPalette::WindowText), panel, QColor(0, 0x80, 0x80)},
+        {"status line", textOf(form.Edit1, QPalette::Text), textOf(form.Edit1, QPalette::Base), {}},
+        {"gauge over its fill", GaugeBar::TextOnFill, GaugeBar::Fill, {}},
+        {"gauge over the rest", GaugeBar::TextOnBackground, GaugeBar::Background, {}},
+    };
+    for (QLabel* label : {form.Label2, form.Label3, form.Label4, form.Label5, form.Label6,
+                          form.Label7, form.FileCountLabel})
+        captions.push_back({"progress label", textOf(label, QPalette::WindowText), progress, {}});
+    for (const Caption& c : captions) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GE(ContrastRatio(c.text, c.background), 4.5);
+        if (c.named.isValid()) {
+            EXPECT_EQ(c.text.hue(), c.named.hue()) << "a shade of the caption's own colour";
+            EXPECT_LE(c.text.value(), c.named.value());
+        }
+    }
+    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(ContrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
 }

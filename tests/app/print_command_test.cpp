@@ -2,6 +2,7 @@
 // the last three characters of the name, and the outcome on the status line.
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -384,22 +385,27 @@ TEST(PrintCommand, AFailedExitWhileACommandRunsLeavesItsDocumentAlone) {
     EXPECT_EQ(TextsOf(PrintedLines(command.printer.recording)), (List{"var", "  X: Integer;"}));
 }
 
-TEST(PrintCommand, AClickDeliveredWhileTheWindowProcessesMessagesIsIgnored) {
+TEST(PrintCommand, AClickDeliveredWhileTheWindowProcessesMessagesStopsThePrint) {
     Command command;
-    command.folder.Write("u.pas", Lines({"var", "  X: Integer;"}));
+    std::string twoPages;
+    for (int i = 0; i < 70; ++i)
+        twoPages += "  X: Integer;\r\n";
+    command.folder.Write("u.pas", twoPages);
     bool clickedWhileRunning = false;
     QObject::connect(command.form.BitBtn1, &QPushButton::clicked, [&] {
         clickedWhileRunning = clickedWhileRunning || command.form.CommandRunning;
     });
-    // Queued now, delivered when the command lets the window process its messages.
-    command.duringOpenDialog = [&command] {
+    // Queued after the dialogs, delivered when the command lets the window
+    // process its messages: while it prints, Print is Stop.
+    command.printer.onBeginDoc = [&command] {
         QMetaObject::invokeMethod(command.form.BitBtn1, "click", Qt::QueuedConnection);
     };
     command.Click(command.folder.Path("u.pas"));
     EXPECT_TRUE(clickedWhileRunning);
-    EXPECT_EQ(command.openDialogs, 1);
-    EXPECT_EQ(command.Documents(), 1);
-    EXPECT_EQ(command.Status(), "Done!");
+    EXPECT_EQ(command.openDialogs, 1) << "no second command";
+    EXPECT_EQ(command.Status(), "The print was stopped.");
+    EXPECT_EQ(command.printer.finished, 0) << "the output is dropped, not completed";
+    EXPECT_EQ(command.form.Label7->text(), "1") << "stopped at the second page";
     QCoreApplication::processEvents();
 }
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/help_window.h"
 #include "app/main_window.h"
 #include "engine/print_job.h"
 #include "platform/base/application.h"
@@ -231,11 +232,20 @@ TEST(Help, AHelpFileTheDesktopCannotOpenIsReported) {
     ASSERT_EQ(folder.messages.size(), 1u);
     EXPECT_EQ(folder.messages[0], expected);
 
-    // The desktop itself: the headless platform has no handler for documents.
-    if (QGuiApplication::platformName() != "offscreen")
-        GTEST_SKIP() << "only the headless platform surely has no handler";
+    // The window's own help window needs nothing of the desktop.
     Application.OpenHelp = nullptr;
     form.BitBtn2->click();
+    EXPECT_EQ(folder.messages.size(), 1u) << "the help shows without a desktop opener";
+    auto* help = FindHelpWindow(&form);
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+
+    // Without the window, the help goes to the desktop, whose answer counts.
+    const auto windowHelp = Application.WindowHelp;
+    Application.WindowHelp = nullptr;
+    Application.DesktopOpen = [](const std::string&) { return false; };
+    form.BitBtn2->click();
+    Application.WindowHelp = windowHelp;
     ASSERT_EQ(folder.messages.size(), 2u) << "the desktop's answer is not ignored";
     EXPECT_EQ(folder.messages[1], expected);
 }

@@ -55,7 +55,7 @@ for path in /usr/bin/qor16 /usr/bin/qor-print /usr/share/applications/qor16.desk
     /usr/share/icons/hicolor/128x128/apps/qor16.png /usr/share/man/man1/qor16.1.gz \
     /usr/share/man/man1/qor-print.1.gz /usr/share/qor16/qor-16.html /usr/share/doc/qor16/README.md \
     /usr/share/doc/qor16/copyright /usr/share/doc/qor16/changelog.Debian.gz \
-    /usr/share/doc/qor16/examples/shop/SHOP.DPR; do
+    /usr/share/doc/qor16/examples/shop/SHOP.DPR /usr/share/mime/packages/qor16.xml; do
     grep -qx -- "$path" "$work/contents" || fail "the package lacks $path"
 done
 ! grep -q "^$build\|/tmp/" "$work/contents" || fail "the package holds build paths"
@@ -83,7 +83,7 @@ else
 fi
 entry="$work/root/usr/share/applications/qor16.desktop"
 grep -qx 'Path=/usr/share/qor16' "$entry" || fail "the packaged entry: $(grep Path "$entry")"
-grep -qx 'Exec="/usr/bin/qor16"' "$entry" || fail "the packaged entry: $(grep Exec "$entry")"
+grep -qx 'Exec="/usr/bin/qor16" %F' "$entry" || fail "the packaged entry: $(grep Exec "$entry")"
 desktop-file-validate "$entry" || fail "the packaged entry is not valid"
 [ "$("$work/root/usr/bin/qor-print" --version)" = "qor-print 2.0" ] || fail "the packaged qor-print does not run"
 printf 'packed\r\n' >"$work/a.txt"

@@ -29,7 +29,11 @@ if [ -f "$entry" ]; then
     for k in Name GenericName Comment Categories; do
         [ -n "$(key "$k")" ] || fail "the desktop entry has no $k"
     done
-    [ "$(key Exec)" = "\"$prefix/bin/qor16\"" ] || fail "Exec=$(key Exec)"
+    # Files from a file manager's "Open with" come as arguments.
+    [ "$(key Exec)" = "\"$prefix/bin/qor16\" %F" ] || fail "Exec=$(key Exec)"
+    for type in text/x-pascal text/x-delphi-project application/x-delphi-form; do
+        grep -qE "(^|;)$type;" <<<"$(key MimeType)" || fail "MimeType=$(key MimeType) lacks $type"
+    done
     [ "$(key Icon)" = qor16 ] || fail "Icon=$(key Icon)"
     [ "$(key Path)" = "$prefix/share/qor16" ] || fail "Path=$(key Path)"
     [ -f "$(key Path)/qor-16.html" ] || fail "the entry's Path holds no qor-16.html"
@@ -39,6 +43,24 @@ if [ -f "$entry" ]; then
         fail "the window's application name is not the entry's StartupWMClass"
 else
     fail "no desktop entry"
+fi
+
+# The types the entry names that the desktop does not know come with the
+# program, and the MIME database built from them takes its files by name.
+mime="$work/mime"
+mkdir -p "$mime/packages"
+if [ -f "$prefix/share/mime/packages/qor16.xml" ]; then
+    cp "$prefix/share/mime/packages/qor16.xml" /usr/share/mime/packages/freedesktop.org.xml "$mime/packages/"
+    update-mime-database "$mime" >"$work/mime.log" 2>&1 || fail "update-mime-database: $(cat "$work/mime.log")"
+    for pair in text/x-delphi-project:*.dpr text/x-delphi-project:*.lpr \
+        application/x-delphi-form:*.dfm application/x-delphi-form:*.lfm; do
+        grep -qF ":$pair" "$mime/globs2" || fail "the MIME database does not map ${pair#*:} to ${pair%%:*}"
+    done
+    for type in $(sed -n 's/^MimeType=//p' "$entry" | tr ';' ' '); do
+        grep -qx "$type" "$mime/types" || fail "the entry's MIME type $type is unknown"
+    done
+else
+    fail "no MIME package share/mime/packages/qor16.xml"
 fi
 
 icons="$prefix/share/icons/hicolor"

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QPageSize>
 #include "tests/support/platform_error.h"
 
@@ -148,6 +149,23 @@ TEST_F(CupsQueueSurfaceTest, JobOfAFailedCommandGoesOutWithWhatWasDrawn) {
     const std::optional<Job> job = WaitForFinishedJob(queue, title);
     ASSERT_TRUE(job.has_value());
     EXPECT_NE(PdfText(JobFile(*job)).find("drawn before the failure"), std::string::npos);
+}
+
+TEST_F(CupsQueueSurfaceTest, AnAbandonedJobIsCancelled) {
+    const std::string title = UniqueTitle("STOPPED.PAS");
+    {
+        auto surface = MakeCupsQueueSurface(queue);
+        surface->BeginDoc(title);
+        surface->TextOut(325, 100, "page one");
+        surface->NewPage();
+        surface->TextOut(325, 100, "page two");
+        surface->Abandon();
+        EXPECT_FALSE(surface->Printing());
+    }
+    const std::optional<Job> job = WaitForFinishedJob(queue, title);
+    ASSERT_TRUE(job.has_value()) << "the job was created when the document began";
+    EXPECT_EQ(job->state, IPP_JSTATE_CANCELED);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(JobFile(*job))));
 }
 
 TEST_F(CupsQueueSurfaceTest, EmptyNameIsTheDefaultDestination) {
