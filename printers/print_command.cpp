@@ -26,6 +26,11 @@ const FileKind Dispatch[] = {
     {"LPR", PrintProject},
     {".PP", PrintUnit},
     {"LFM", PrintFormIfExists},
+    // The project files of today's IDEs: a Delphi package, a Lazarus project's
+    // settings and a Lazarus package.
+    {"DPK", PrintProject},
+    {"LPI", PrintLazarusProject},
+    {"LPK", PrintLazarusPackage},
 };
 
 // Marks the command as running and lets go of its printer however it ends. A
