@@ -24,6 +24,14 @@ class ProgressSurface : public PrinterSurface {
     void BeginDoc(const std::string& title) override;
     void NewPage() override;
     void EndDoc() override;
+    void MarkDocument(const std::string& title) override { destination_.MarkDocument(title); }
+    void MarkHeading(const std::string& key, const std::string& title, int y) override {
+        destination_.MarkHeading(key, title, y);
+    }
+    // The link is one line of the current font high.
+    void MarkReference(const std::string& key, int y) override {
+        Destination().MarkReference(key, y);
+    }
     bool Printing() const override { return destination_.Printing(); }
     int PageWidth() const override { return destination_.PageWidth(); }
     int PageHeight() const override { return destination_.PageHeight(); }

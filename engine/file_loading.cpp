@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "engine/navigation_marks.h"
 #include "engine/page_layout.h"
 #include "engine/print_host.h"
 #include "engine/print_job.h"
@@ -67,6 +68,7 @@ void OpenPrinterChannel(PrintHost& form) {
     form.HideOptionsPanel();
     PrintJob.Prn.Assign(form.Printer.get());
     PrintJob.Prn.Rewrite(PrintJob.HeaderTitle);
+    MarkDocumentStart(form);
 }
 
 void ClosePrinterChannel(PrintHost& form) {

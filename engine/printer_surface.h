@@ -54,6 +54,16 @@ class PrinterSurface {
     // raises the I/O error when that fails.
     virtual void Finish() {}
 
+    // Marks for a reader's way through the output (a PDF's outline and
+    // links); a surface without such things lets them pass. A document just
+    // begun is `title` in a table of contents.
+    virtual void MarkDocument(const std::string& /*title*/) {}
+    // A procedure heading `title` on the row at `y` of the current page,
+    // known to later references by `key`.
+    virtual void MarkHeading(const std::string& /*key*/, const std::string& /*title*/, int /*y*/) {}
+    // The row at `y` of the current page refers to the heading known by `key`.
+    virtual void MarkReference(const std::string& /*key*/, int /*y*/) {}
+
     // The printable area in device units.
     virtual int PageWidth() const = 0;
     virtual int PageHeight() const = 0;
