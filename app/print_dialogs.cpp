@@ -74,8 +74,8 @@ void RememberLastFolder(const std::string& folder) {
 }
 
 QStringList OpenDialog1Filters() {
-    // The Lazarus kinds stand beside the old ones.
-    return {QStringLiteral("Delphi Project (*.dpr *.lpr)"),
+    // The Lazarus kinds and today's project files stand beside the old ones.
+    return {QStringLiteral("Delphi Project (*.dpr *.dpk *.lpr *.lpi *.lpk)"),
             QStringLiteral("Pascal (*.pas *.inc *.pp)"), QStringLiteral("Text (*.txt)"),
             QStringLiteral("DFM (*.dfm *.lfm)"), QStringLiteral("All files (*)")};
 }

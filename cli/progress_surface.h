@@ -42,6 +42,20 @@ class ProgressSurface : public PrinterSurface {
     void NewPage() override;
     void EndDoc() override;
     bool Printing() const override { return printing_; }
+    // A reader's marks go with the pages that are written.
+    void MarkDocument(const std::string& title) override {
+        if (Drawing())
+            destination_.MarkDocument(title);
+    }
+    void MarkHeading(const std::string& key, const std::string& title, int y) override {
+        if (Drawing())
+            destination_.MarkHeading(key, title, y);
+    }
+    // The link is one line of the current font high.
+    void MarkReference(const std::string& key, int y) override {
+        if (Drawing())
+            Destination().MarkReference(key, y);
+    }
     int PageWidth() const override { return destination_.PageWidth(); }
     int PageHeight() const override { return destination_.PageHeight(); }
     int PrintableLeft() const override { return destination_.PrintableLeft(); }

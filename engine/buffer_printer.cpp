@@ -1,7 +1,10 @@
 #include "engine/buffer_printer.h"
 
+#include <utility>
+
 #include "engine/file_loading.h"
 #include "engine/line_renderer.h"
+#include "engine/navigation_marks.h"
 #include "engine/page_frame.h"
 #include "engine/print_host.h"
 #include "engine/print_job.h"
@@ -25,8 +28,14 @@ void PrintBuffer(PrintHost& form) {
     PrintJob.InString = false;
     PrintJob.TextStyle = NormalStyle;
     const int32_t count = PrintJob.LineCount;
-    for (PrintJob.LineIndex = 0; PrintJob.LineIndex < count; ++PrintJob.LineIndex)
+    const int32_t headingsFrom = std::exchange(PrintJob.HeadingListFrom, -1);
+    for (PrintJob.LineIndex = 0; PrintJob.LineIndex < count; ++PrintJob.LineIndex) {
+        if (headingsFrom >= 0 && PrintJob.LineIndex >= headingsFrom) {
+            BreakPageWhenFull(form);  // the row is on the page it prints on
+            MarkHeadingReference(form);
+        }
         PrintLineStep(form, false);
+    }
     ClosePrinterChannel(form);
 }
 

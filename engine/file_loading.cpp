@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include "engine/navigation_marks.h"
 #include "engine/page_layout.h"
 #include "engine/print_host.h"
 #include "engine/print_job.h"
@@ -123,6 +124,7 @@ void OpenPrinterChannel(PrintHost& form) {
         CountUnitPages(form);
         form.ShowBufferCounts(PrintJob.TotalPages, PrintJob.LineCount);
     }
+    MarkDocumentStart(form);
 }
 
 void ClosePrinterChannel(PrintHost& form) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/navigation_marks.h"
 #include "engine/page_layout.h"
 #include "engine/print_host.h"
 #include "engine/print_job.h"
@@ -218,6 +219,7 @@ void ClassifyWord(PrintHost& form) {
         PrintJob.ProcHeading = true;
         form.ListBox3.Add(
             ShortText(std::to_string(PrintJob.LineIndex + 1) + " - " + CurrentLine(form)));
+        MarkProcedureHeading(form, form.ListBox3.Items().back());
     }
 }
 

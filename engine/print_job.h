@@ -96,6 +96,12 @@ struct PrintJobRecord {
     bool InVarSection = false;
     // How the current document's lines print, for counting its pages.
     std::function<void(PrintHost&)> PageCountLines;
+    // For a reader's way through a PDF: the title of the next document where
+    // its header's title alone does not say what it is, and the first line
+    // of the buffer from which on every line names a procedure heading (-1:
+    // none). Each is taken by the document it is for.
+    std::string OutlineTitle;
+    int32_t HeadingListFrom = -1;
 
     // Back to the state at program start (tests use this between cases).
     void Reset();

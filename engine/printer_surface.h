@@ -57,6 +57,16 @@ class PrinterSurface {
     // earlier file at its name as it was, an open queue job is cancelled.
     virtual void Abandon() {}
 
+    // Marks for a reader's way through the output (a PDF's outline and
+    // links); a surface without such things lets them pass. A document just
+    // begun is `title` in a table of contents.
+    virtual void MarkDocument(const std::string& /*title*/) {}
+    // A procedure heading `title` on the row at `y` of the current page,
+    // known to later references by `key`.
+    virtual void MarkHeading(const std::string& /*key*/, const std::string& /*title*/, int /*y*/) {}
+    // The row at `y` of the current page refers to the heading known by `key`.
+    virtual void MarkReference(const std::string& /*key*/, int /*y*/) {}
+
     // The printable area in device units: its right and bottom edges from
     // the origin, and its top left, which lies right of and below the origin
     // where the origin moved toward the sheet's corner to fit the page layout.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/file_loading.h"
+#include "engine/navigation_marks.h"
 #include "engine/page_frame.h"
 #include "engine/print_host.h"
 #include "engine/print_job.h"
@@ -414,6 +415,7 @@ void PrintFormPicture(PrintHost& form) {
         return;
     PrintJob.PageNo = 1;
     PrintJob.TotalPages = 1;
+    PrintJob.OutlineTitle = OutlineTitleOf(PrintJob.HeaderTitle, "form picture");
     OpenPrinterChannel(form);
     PrintPageHeader(form);
     DrawFormPicture(*form.Printer, *root, BodyArea);

@@ -30,6 +30,11 @@ const FileKind Dispatch[] = {
     {"LFM", PrintFormIfExists},
     // Cross-platform forms: the same binary and text forms as a .dfm.
     {"XFM", PrintFormIfExists},
+    // The project files of today's IDEs: a Delphi package, a Lazarus project's
+    // settings and a Lazarus package.
+    {"DPK", PrintProject},
+    {"LPI", PrintLazarusProject},
+    {"LPK", PrintLazarusPackage},
 };
 
 // Says which kind of file has no printer: the name's extension, if it has one.

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "engine/buffer_printer.h"
+#include "engine/navigation_marks.h"
 #include "engine/print_host.h"
 #include "platform/base/file_names.h"
 #include "platform/base/short_text.h"
@@ -21,5 +22,6 @@ void PrintTableStructure(PrintHost& form) {
     buffer.Clear();
     for (const std::string& line : listing)
         buffer.Append(line);
+    PrintJob.OutlineTitle = OutlineTitleOf(PrintJob.HeaderTitle, "table");
     PrintBuffer(form);
 }

@@ -1,6 +1,7 @@
 // The closing steps of a unit: its summary listing and its form file.
 #include "engine/buffer_printer.h"
 #include "engine/page_frame.h"
+#include "engine/navigation_marks.h"
 #include "engine/print_host.h"
 #include "platform/base/file_names.h"
 #include "platform/base/short_text.h"
@@ -33,7 +34,10 @@ void PrintUnitSummary(PrintHost& form) {
     buffer.Append(" ");
     AppendSection(buffer, "[ The Variable List ]", form.ListBox5);
     buffer.Append(" ");
+    if (!form.ListBox3.Empty())
+        PrintJob.HeadingListFrom = buffer.Count() + 1;  // the lines after the section's heading
     AppendSection(buffer, "[ The Procedure List ]", form.ListBox3);
+    PrintJob.OutlineTitle = OutlineTitleOf(PrintJob.HeaderTitle, "summary");
     PrintJob.HeaderTitle = "summary";
     PrintBuffer(form);
 }

@@ -1,5 +1,6 @@
 #include "platform/pdf/pdf_document.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -18,8 +19,7 @@ struct PdfDocument::State {
     explicit State(QIODevice& device) : out(device) {}
 
     PdfOutput out;
-    QString title;
-    QString creator;
+    PdfMetadata metadata;
     // Numbers every page refers to, written when the document finishes.
     int pageTree = 0;
     int resources = 0;
@@ -34,6 +34,9 @@ struct PdfDocument::State {
     std::vector<std::int64_t> spacings;
     std::map<QByteArray, int> fontsByFace;
     std::vector<int> codes;  // of the glyphs being drawn, -1 off the sheet; kept for its memory
+    std::vector<PdfOutlineEntry> outline;
+    std::vector<PdfLink> links;  // of the open page
+    std::vector<PdfPageLabels> labels;
 };
 
 namespace {
@@ -91,8 +94,8 @@ void AppendMediaBox(std::string& text, QSizeF points) {
 
 PdfDocument::PdfDocument(QIODevice& out, const QString& title, const QString& creator)
     : state_(std::make_unique<State>(out)) {
-    state_->title = title;
-    state_->creator = creator;
+    state_->metadata.title = title;
+    state_->metadata.creator = creator;
     state_->pageTree = state_->out.Reserve();
     state_->resources = state_->out.Reserve();
 }
@@ -117,6 +120,9 @@ void PdfDocument::EndPage() {
     // Deflated while the next page is drawn.
     s.out.WriteStreamSoon(contents, "", s.content.End());
     const int page = s.out.Reserve();
+    s.pages.push_back(page);
+    const std::string annots = WriteLinks(s.out, s.links, s.pages);
+    s.links.clear();
     // The resources and the first page's size are the page tree's, which
     // every page inherits; a page of another size says so.
     if (s.pages.empty())
@@ -127,10 +133,46 @@ void PdfDocument::EndPage() {
         AppendMediaBox(text, s.pageSize);
     text += " /Contents ";
     AppendReference(text, contents);
+    if (!annots.empty())
+        text += " /Annots " + annots;
     text += " >>";
     s.out.WriteObject(page, text);
     s.out.Flush();
-    s.pages.push_back(page);
+}
+
+PdfPlace PdfDocument::Here(double y) const {
+    const State& s = *state_;
+    if (!s.pageOpen || !std::isfinite(y))
+        return {};
+    // Device units from the top onto points from the bottom, as the content's matrix maps them.
+    return {static_cast<int>(s.pages.size()), s.pageSize.height() - y * 0.24};
+}
+
+int PdfDocument::AddOutlineEntry(const QString& title, PdfPlace place, int parent) {
+    state_->outline.push_back({title, place, parent});
+    return static_cast<int>(state_->outline.size()) - 1;
+}
+
+void PdfDocument::AddLink(const QRectF& area, PdfPlace place) {
+    const State& s = *state_;
+    if (!s.pageOpen || !area.isValid())
+        return;
+    const double height = s.pageSize.height();
+    state_->links.push_back({QRectF(QPointF(area.left() * 0.24, height - area.bottom() * 0.24),
+                                    QPointF(area.right() * 0.24, height - area.top() * 0.24)),
+                             place});
+}
+
+void PdfDocument::StartPageLabels(const QString& prefix) {
+    state_->labels.push_back({static_cast<int>(state_->pages.size()), prefix});
+}
+
+void PdfDocument::SetAuthor(const QString& author) {
+    state_->metadata.author = author;
+}
+
+void PdfDocument::SetSubject(const QString& subject) {
+    state_->metadata.subject = subject;
 }
 
 int PdfDocument::AddFont(const QRawFont& font) {
@@ -251,16 +293,33 @@ void PdfDocument::Finish() {
     tree += " >>";
     s.out.WriteObject(s.pageTree, tree);
 
+    s.metadata.created = QDateTime::currentDateTime();
+    const int metadata = s.out.Reserve();
+    s.out.WritePlainStream(metadata, " /Type /Metadata /Subtype /XML", XmpPacket(s.metadata));
+    const std::string outline = WriteOutline(s.out, s.outline, s.pages);
+    const std::string labels = PageLabelsDictionary(s.labels);
+
     const int catalog = s.out.Reserve();
     std::string text = "<< /Type /Catalog /Pages ";
     AppendReference(text, s.pageTree);
+    text += " /Metadata ";
+    AppendReference(text, metadata);
+    if (!outline.empty())
+        text += " /Outlines " + outline;
+    // A reader opens the outline when it shows more than one document.
+    const auto topLevel =
+        std::count_if(s.outline.begin(), s.outline.end(), [&s](const PdfOutlineEntry& e) {
+            return e.parent < 0 && e.place.page >= 0 &&
+                   e.place.page < static_cast<int>(s.pages.size());
+        });
+    if (topLevel > 1)
+        text += " /PageMode /UseOutlines";
+    if (!labels.empty())
+        text += " /PageLabels " + labels;
     text += " >>";
     s.out.WriteObject(catalog, text);
 
     const int info = s.out.Reserve();
-    text = "<< /Title " + PdfTextString(s.title) + " /Creator " + PdfTextString(s.creator) +
-           " /Producer " + PdfTextString(s.creator) + " /CreationDate " +
-           PdfDate(QDateTime::currentDateTime()) + " >>";
-    s.out.WriteObject(info, text);
+    s.out.WriteObject(info, "<<" + InfoEntries(s.metadata) + ">>");
     s.out.Finish(catalog, info);
 }

@@ -16,6 +16,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include "platform/pdf/pdf_navigation.h"
+
 class QIODevice;
 
 // One glyph of a font: its number there, where its origin on the baseline
@@ -69,8 +71,23 @@ class PdfDocument {
     void SetClip(const QRectF& rect);
     void ResetClip();
 
+    // A reader's way through the document. Where height `y` (device units
+    // from the sheet's top) of the open page is; no place when none is open.
+    PdfPlace Here(double y) const;
+    // An outline entry going to `place`, under the entry numbered `parent`
+    // (-1: the top level); its number.
+    int AddOutlineEntry(const QString& title, PdfPlace place, int parent = -1);
+    // A link over `area` (device units) of the open page, going to `place`.
+    void AddLink(const QRectF& area, PdfPlace place);
+    // The pages from the open one on are labelled `prefix` and their number
+    // counted from 1.
+    void StartPageLabels(const QString& prefix);
+    void SetAuthor(const QString& author);
+    void SetSubject(const QString& subject);
+
     // Completes the file: the fonts (subsets of the glyphs shown), the page
-    // tree, the document's title, creator and date, the cross references. An
+    // tree, the outline and page labels, the document's title, author,
+    // subject, creator and dates (also as XMP), the cross references. An
     // open page is ended first. Nothing may be drawn after it.
     void Finish();
 

@@ -60,6 +60,10 @@ void PdfOutput::WriteStream(int number, std::string_view dictionary, std::string
     WriteStreamObject(number, dictionary, deflated ? deflated_ : data, deflated);
 }
 
+void PdfOutput::WritePlainStream(int number, std::string_view dictionary, std::string_view data) {
+    WriteStreamObject(number, dictionary, data, false);
+}
+
 void PdfOutput::WriteStreamSoon(int number, std::string dictionary, std::string data) {
     WritePendingStream();
     if (!background_)

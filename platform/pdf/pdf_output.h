@@ -29,6 +29,9 @@ class PdfOutput {
     // A whole stream object: `dictionary` holds the entries besides /Length
     // and /Filter; the data goes out deflated.
     void WriteStream(int number, std::string_view dictionary, std::string_view data);
+    // A stream written as it is, for readers that look for it undecoded
+    // (an XMP packet).
+    void WritePlainStream(int number, std::string_view dictionary, std::string_view data);
     // The same, the data deflated on a second thread while the caller goes
     // on: the object is written when the next such stream comes, or at Finish.
     void WriteStreamSoon(int number, std::string dictionary, std::string data);

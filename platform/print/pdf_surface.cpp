@@ -6,10 +6,12 @@
 #include <optional>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPageLayout>
 
 #include "platform/base/errors.h"
 #include "platform/base/print_error_codes.h"
+#include "platform/base/user_name.h"
 #include "platform/fonts/printer_fonts.h"
 #include "platform/print/checked_output.h"
 #include "platform/print/shaped_text.h"
@@ -304,11 +306,48 @@ void PdfPrinterSurface::StartPainting(CheckedOutput& output, const std::string& 
     lastFont_ = {-1, -1};
     otherFonts_.clear();
     underlines_.clear();
-    // The PDF names the program that made it.
+    documentEntry_ = -1;
+    headings_.clear();
+    headingsEntry_ = -1;
+    // The PDF names the program that made it, and the user it was made for.
     document_ = std::make_unique<PdfDocument>(
         output, QString::fromStdString(title),
         QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion());
+    document_->SetAuthor(QString::fromStdString(UserFullName()));
+    document_->SetSubject(QStringLiteral("Sources printed for reading: ") +
+                          QFileInfo(QString::fromStdString(title)).fileName());
     BeginPage();
+}
+
+void PdfPrinterSurface::MarkDocument(const std::string& title) {
+    if (!document_)
+        return;
+    const QString shown = QString::fromStdString(title);
+    documentEntry_ = document_->AddOutlineEntry(shown, document_->Here(0));
+    document_->StartPageLabels(shown + u' ');
+}
+
+void PdfPrinterSurface::MarkHeading(const std::string& key, const std::string& title, int y) {
+    if (!document_ || documentEntry_ < 0)
+        return;
+    const PdfPlace place = document_->Here(y + page_.origin.y());
+    document_->AddOutlineEntry(QString::fromStdString(title), place, documentEntry_);
+    if (headingsEntry_ != documentEntry_) {
+        headings_.clear();
+        headingsEntry_ = documentEntry_;
+    }
+    headings_.emplace(key, place);
+}
+
+void PdfPrinterSurface::MarkReference(const std::string& key, int y) {
+    if (!document_)
+        return;
+    const auto heading = headings_.find(key);
+    if (heading == headings_.end())
+        return;
+    const int top = y + page_.origin.y();
+    document_->AddLink(QRectF(page_.origin.x(), top, PageWidth(), TextHeight("0")),
+                       heading->second);
 }
 
 void PdfPrinterSurface::StopPainting() {

@@ -47,6 +47,14 @@ class PdfPrinterSurface : public PrinterSurface {
     int PrintableLeft() const final { return page_.printable.x(); }
     int PrintableTop() const final { return page_.printable.y(); }
 
+    // An outline entry for each document, one under it for each heading; a
+    // reference links its row to the heading of the latest document that
+    // has headings, when that is in the same PDF. Each document's pages are
+    // labelled with its title and their number within it.
+    void MarkDocument(const std::string& title) override;
+    void MarkHeading(const std::string& key, const std::string& title, int y) override;
+    void MarkReference(const std::string& key, int y) override;
+
     // Ends what is still open so that the output is complete: the PDF file
     // is closed, an open job is sent with what was drawn. The destructor
     // does this too; called directly it reports a failure.
@@ -107,6 +115,11 @@ class PdfPrinterSurface : public PrinterSurface {
     std::vector<Underline> underlines_;
     std::vector<PdfGlyph> tableGlyphs_;  // kept for its memory
     bool glyphRuns_ = true;
+    // The outline entry of the current document, and the headings of the
+    // latest document that has any, by key, with that document's entry.
+    int documentEntry_ = -1;
+    std::map<std::string, PdfPlace> headings_;
+    int headingsEntry_ = -1;
 };
 
 // One PDF file for a whole print command, on the given paper or else the

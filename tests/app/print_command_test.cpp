@@ -126,6 +126,7 @@ TEST(PrintCommand, DispatchesOnTheLastThreeCharacters) {
         {"noextension", "none"}, {"ab", "none"},       {"a.dp", "none"},     {"a.dpr.bak", "none"},
         {"a.pas ", "none"},      {"p.lpr", "project"}, {"P.LPR", "project"}, {"u.pp", "unit"},
         {"U.PP", "unit"},        {"upp", "none"},      {"f.lfm", "form"},    {"F.LFM", "form"},
+        {"p.dpk", "project"},    {"P.DPK", "project"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -558,6 +559,26 @@ TEST(PrintCommand, ALazarusProjectPrintsItsPpUnitAndTheUnitsLfmForm) {
     EXPECT_EQ(command.Status(), "Done!");
     const std::string header = Headers(command.printer.recording).back();
     EXPECT_NE(header.find("/UNIT1.DFM - "), std::string::npos) << header;
+}
+
+TEST(PrintCommand, TheProjectFilesOfTodaysIdesPrintAndADamagedOneIsAnError) {
+    Command command;
+    command.folder.Write("tools.lpk", R"(<?xml version="1.0"?>
+<CONFIG><Package><Files><Item1><Filename Value="a.pas"/><Type Value="Unit"/></Item1></Files>
+</Package></CONFIG>
+)");
+    command.folder.Write("a.pas", Lines({"unit A;", "end."}));
+    command.Click(command.folder.Path("tools.lpk"));
+    EXPECT_EQ(command.Status(), "Done!");
+    EXPECT_EQ(command.Documents(), 2) << "the package as text, then its unit";
+    EXPECT_TRUE(command.settings.errors.empty());
+
+    command.folder.Write("p.lpi", "<CONFIG><ProjectOptions>");
+    command.Click(command.folder.Path("p.lpi"));
+    ASSERT_EQ(command.settings.errors.size(), 1u);
+    EXPECT_EQ(command.settings.errors[0], command.folder.Path("p.lpi") + ": damaged project file");
+    EXPECT_EQ(command.Documents(), 2) << "nothing more printed";
+    EXPECT_EQ(command.Status(), command.folder.Path("p.lpi")) << "the file it was reading";
 }
 
 }  // namespace

@@ -86,6 +86,17 @@ row 2 "Cannot open file $work/missing.txt" -o worst.pdf a.txt missing.txt other.
 pdftotext worst.pdf worst.txt
 grep -q "U.PAS .*RUNNING PAGE #2" worst.txt || fail "after a failed file the next one does not print on"
 
+# Today's project files: a Lazarus program by its .lpi, its units in the
+# .lpi's order; a damaged one stops with an error naming it.
+cp -r "$data/projects/lazarus" lazarus
+row 0 "Done!" -o lazarus.pdf --include-dfm lazarus/project1.lpi
+pdftotext lazarus.pdf lazarus.txt
+order=$(grep -o "\[[A-Z0-9_./\\]* - .*RUNNING PAGE #[0-9]*" lazarus.txt | sed 's/ - .*#/ #/; s|^\[||; s|.*/||')
+[ "$order" = "$(printf 'PROJECT1.LPR #1\nUNIT2.PAS #2\nFORMS\\UNIT1.PAS #3\nFORMS\\UNIT1.LFM #4')" ] ||
+    fail "the Lazarus program's documents: $order"
+printf '<CONFIG><ProjectOptions>\n' >damaged.lpi
+row 2 "$work/damaged.lpi: damaged project file" -o damaged.pdf damaged.lpi
+
 # On a queue: one job per document, the running page counting on.
 if [ -n "${QOR_TEST_QUEUE:-}" ] && [ -n "${QOR_JOB_DIR:-}" ]; then
     before=$(ls "$QOR_JOB_DIR" | wc -l)

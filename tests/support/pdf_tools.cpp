@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -85,8 +87,12 @@ QImage RenderPdfPage(const std::string& path, int page, int dpi) {
         .convertToFormat(QImage::Format_Grayscale8);
 }
 
-std::vector<PdfWord> PdfWords(const std::string& path) {
-    const std::string html = RunTool("pdftotext", {"-bbox", path, "-"}).output;
+std::vector<PdfWord> PdfWords(const std::string& path, int page) {
+    std::vector<std::string> args = {"-bbox"};
+    if (page > 0)
+        args.insert(args.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+    args.insert(args.end(), {path, "-"});
+    const std::string html = RunTool("pdftotext", args).output;
     static const std::regex word(
         R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
     std::vector<PdfWord> words;
@@ -183,4 +189,117 @@ int InkedPixels(const QImage& page, const QRect& area) {
             ink += line[x] < 128;
     }
     return ink;
+}
+
+QJsonObject PdfStructure(const std::string& path) {
+    const ToolResult result = RunTool("qpdf", {"--json", path});
+    if (!result.ok)
+        return {};
+    return QJsonDocument::fromJson(QByteArray::fromStdString(result.output)).object();
+}
+
+QJsonObject PdfObject(const QJsonObject& structure, const QString& reference) {
+    const QJsonObject objects = structure["qpdf"].toArray().at(1).toObject();
+    const QJsonObject object = objects["obj:" + reference].toObject();
+    if (object.contains("stream"))
+        return object["stream"].toObject()["dict"].toObject();
+    return object["value"].toObject();
+}
+
+std::string PdfStreamData(const std::string& path, const QString& reference) {
+    const std::string number = reference.section(' ', 0, 0).toStdString();
+    return RunTool("qpdf", {"--show-object=" + number, "--filtered-stream-data", path}).output;
+}
+
+std::string ToolErrors(const std::string& program, const std::vector<std::string>& arguments) {
+    QStringList args;
+    for (const std::string& a : arguments)
+        args << QString::fromStdString(a);
+    QProcess process;
+    process.start(QString::fromStdString(program), args);
+    if (!process.waitForStarted() || !process.waitForFinished(120000))
+        return program + " did not run";
+    return process.readAllStandardError().toStdString();
+}
+
+namespace {
+
+// The 1-based number of the page object `reference`, 0 when it is none.
+int PageNumberOf(const QJsonObject& structure, const QString& reference) {
+    for (const QJsonValue page : structure["pages"].toArray())
+        if (page["object"].toString() == reference)
+            return page["pageposfrom1"].toInt();
+    return 0;
+}
+
+// A text string of qpdf's JSON ("u:text").
+std::string TextOf(const QJsonValue& value) {
+    const QString text = value.toString();
+    return (text.startsWith("u:") ? text.mid(2) : text).toStdString();
+}
+
+PdfOutlineItem OutlineItem(const QJsonObject& structure, const QJsonObject& entry) {
+    PdfOutlineItem item;
+    item.title = TextOf(entry["title"]);
+    item.page = entry["destpageposfrom1"].toInt();
+    const QJsonArray dest = entry["dest"].toArray();
+    if (dest.size() >= 4 && dest[1].toString() == "/XYZ")
+        item.top = dest[3].toDouble();
+    for (const QJsonValue kid : entry["kids"].toArray())
+        item.kids.push_back(OutlineItem(structure, kid.toObject()));
+    return item;
+}
+
+}  // namespace
+
+std::vector<PdfOutlineItem> PdfOutline(const QJsonObject& structure) {
+    std::vector<PdfOutlineItem> items;
+    for (const QJsonValue entry : structure["outlines"].toArray())
+        items.push_back(OutlineItem(structure, entry.toObject()));
+    return items;
+}
+
+std::vector<std::string> PdfPageLabelTexts(const QJsonObject& structure) {
+    const QJsonArray pages = structure["pages"].toArray();
+    const QJsonArray ranges = structure["pagelabels"].toArray();
+    std::vector<std::string> labels;
+    for (int i = 0; i < pages.size(); ++i) {
+        QJsonObject range;
+        int start = 0;
+        for (const QJsonValue r : ranges)
+            if (r["index"].toInt() <= i && r["index"].toInt() >= start) {
+                start = r["index"].toInt();
+                range = r["label"].toObject();
+            }
+        std::string label = TextOf(range["/P"]);
+        const int first = range.contains("/St") ? range["/St"].toInt() : 1;
+        if (range["/S"].toString() == "/D")
+            label += std::to_string(first + i - start);
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+std::vector<PdfLinkItem> PdfLinks(const QJsonObject& structure) {
+    std::vector<PdfLinkItem> links;
+    for (const QJsonValue page : structure["pages"].toArray()) {
+        const QJsonObject object = PdfObject(structure, page["object"].toString());
+        for (const QJsonValue annot : object["/Annots"].toArray()) {
+            const QJsonObject a = PdfObject(structure, annot.toString());
+            if (a["/Subtype"].toString() != "/Link")
+                continue;
+            PdfLinkItem link;
+            link.page = page["pageposfrom1"].toInt();
+            const QJsonArray rect = a["/Rect"].toArray();
+            for (int k = 0; k < 4 && k < rect.size(); ++k)
+                link.rect[k] = rect[k].toDouble();
+            const QJsonArray dest = a["/Dest"].toArray();
+            if (dest.size() >= 4) {
+                link.targetPage = PageNumberOf(structure, dest[0].toString());
+                link.targetTop = dest[3].toDouble();
+            }
+            links.push_back(link);
+        }
+    }
+    return links;
 }

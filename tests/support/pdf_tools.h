@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QJsonObject>
 
 struct PdfFont {
     std::string name;  // without the subset prefix
@@ -33,7 +34,8 @@ struct PdfWord {
     std::string text;
     double box[4];
 };
-std::vector<PdfWord> PdfWords(const std::string& path);
+// Of the whole file (page 0) or of one page.
+std::vector<PdfWord> PdfWords(const std::string& path, int page = 0);
 // The words of each page, with their text unescaped, and each page's size in points.
 struct PdfPageWords {
     double width = 0, height = 0;
@@ -50,3 +52,35 @@ void ExpectSameWords(const std::string& expectedPath, const std::string& actualP
 int PixelsApart(const QImage& a, const QImage& b, int tolerance, int slack = 0);
 // Pixels darker than middle grey inside `area`.
 int InkedPixels(const QImage& page, const QRect& area);
+
+// The structure of a file as `qpdf --json` shows it (outlines, page labels,
+// pages and every object); an empty object when qpdf cannot read the file.
+QJsonObject PdfStructure(const std::string& path);
+// The value of object `reference` ("12 0 R") of that structure, or a
+// stream's dictionary.
+QJsonObject PdfObject(const QJsonObject& structure, const QString& reference);
+// The data of stream object `reference` as the file holds it.
+std::string PdfStreamData(const std::string& path, const QString& reference);
+// What `program` with `arguments` writes to its standard error.
+std::string ToolErrors(const std::string& program, const std::vector<std::string>& arguments);
+
+// An outline entry read back: its title, the page it goes to (1-based) and
+// the height there (points from the page's bottom), its entries.
+struct PdfOutlineItem {
+    std::string title;
+    int page = 0;
+    double top = 0;
+    std::vector<PdfOutlineItem> kids;
+};
+std::vector<PdfOutlineItem> PdfOutline(const QJsonObject& structure);
+// Each page's label, as a reader's page box shows it.
+std::vector<std::string> PdfPageLabelTexts(const QJsonObject& structure);
+// A link annotation read back: the page it is on (1-based), its rectangle
+// (points: x1 y1 x2 y2) and where it goes.
+struct PdfLinkItem {
+    int page = 0;
+    double rect[4] = {0, 0, 0, 0};
+    int targetPage = 0;
+    double targetTop = 0;
+};
+std::vector<PdfLinkItem> PdfLinks(const QJsonObject& structure);
