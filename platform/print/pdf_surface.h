@@ -87,6 +87,13 @@ class PdfPrinterSurface : public PrinterSurface {
     void AddUnderline(FontCache::Entry& font, double x, double baseline, double advance);
     bool DrawFromTable(FontCache::Entry& font, int left, int baseline, const std::string& text);
     void DrawShaped(FontCache::Entry& font, int x, int y, const QString& text);
+    // Draws the characters of `text` that some installed font has, shaped,
+    // from `x` on; returns the advance.
+    double DrawShapedPart(FontCache::Entry& font, double x, int y, const QString& text);
+    // Whether no installed font has the character (asked of Qt once each).
+    bool HasNoFont(FontCache::Entry& font, char32_t code);
+    // How far the body font's missing-glyph box advances.
+    static double BoxAdvance(const FontCache::Entry& font);
     void Outline(int x1, int y1, int x2, int y2, const PdfPen& pen);
     void BeginPage();
 
@@ -102,6 +109,7 @@ class PdfPrinterSurface : public PrinterSurface {
     std::map<QString, int> otherFonts_;
     std::vector<Underline> underlines_;
     std::vector<PdfGlyph> tableGlyphs_;  // kept for its memory
+    std::unordered_map<char32_t, bool> noFont_;
     bool glyphRuns_ = true;
 };
 
