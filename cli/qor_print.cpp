@@ -16,6 +16,7 @@
 #include "cli/headless_host.h"
 #include "cli/options.h"
 #include "cli/progress_surface.h"
+#include "cli/runtime_folder.h"
 #include "cli/shell_text.h"
 #include "cli/standard_streams.h"
 #include "engine/event_guard.h"
@@ -94,12 +95,10 @@ int TableText(const std::string& name) {
 }
 
 // A PDF of an earlier run may be replaced; any other file (a source named by
-// mistake) is refused before anything is written over it.
+// mistake) is refused before anything is written over it. The output checks
+// again, on the file it then replaces.
 std::optional<std::string> CheckPdfTarget(const std::string& name) {
-    QFile file(QFile::decodeName(name.c_str()));
-    if (!QFileInfo(file).isFile() || file.size() == 0 || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    if (file.read(5) == "%PDF-")
+    if (name.empty() || !TargetIsNoPdf(name))
         return std::nullopt;
     return "--pdf would overwrite " + name + ", which is no PDF";
 }
@@ -136,12 +135,10 @@ int Print(int argc, char** argv, CommandLine& request) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         // A private runtime folder made the way Qt wants it, so no warning clutters the report.
-        const QString runtime =
-            QDir::tempPath() + "/qor-print-runtime-" + QString::number(getuid());
-        QDir().mkpath(runtime);
-        QFile::setPermissions(
-            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        const std::string runtime =
+            PrivateRuntimeFolder(QFile::encodeName(QDir::tempPath()).toStdString());
+        if (!runtime.empty())
+            qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
     }
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qor-print"));
@@ -167,7 +164,8 @@ int Print(int argc, char** argv, CommandLine& request) {
     std::unique_ptr<PdfPrinterSurface> destination;
     RunGuarded([&request, &destination] {
         destination = request.pdf.empty() ? MakeCupsQueueSurface(request.queue.value_or(""))
-                                          : MakePdfFileSurface(request.pdf);
+                                          : MakePdfFileSurface(request.pdf, std::nullopt,
+                                                               PdfTargetRule::OnlyOverAPdf);
     });
     if (!destination)
         return 2;
@@ -186,8 +184,12 @@ int Print(int argc, char** argv, CommandLine& request) {
         worst = std::max(worst, Outcome(form, failed));
         form.RunningPageStart = PrintJob.RunningPage;
     }
+    // A command line that failed leaves the earlier PDF as it was.
     failed = false;
-    RunGuarded([&destination] { destination->Finish(); });
+    if (worst == 2)
+        RunGuarded([&destination] { destination->Abandon(); });
+    else
+        RunGuarded([&destination] { destination->Finish(); });
     return failed ? 2 : worst;
 }
 

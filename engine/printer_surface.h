@@ -53,6 +53,10 @@ class PrinterSurface {
     // Completes the output of the whole print command (a PDF file is closed);
     // raises the I/O error when that fails.
     virtual void Finish() {}
+    // The print command failed: a destination that can give its output up
+    // does (a PDF file is not written, an earlier file stays as it was);
+    // any other completes it as Finish does.
+    virtual void Abandon() { Finish(); }
 
     // The printable area in device units.
     virtual int PageWidth() const = 0;

@@ -377,6 +377,11 @@ void PdfPrinterSurface::StopPainting() {
     document_.reset();
 }
 
+void PdfPrinterSurface::DropPainting() {
+    underlines_.clear();
+    document_.reset();
+}
+
 void PdfPrinterSurface::FlushText() {
     for (const Underline& line : underlines_)
         document_->StrokeLine(QPointF(line.x1, line.y), QPointF(line.x2, line.y),

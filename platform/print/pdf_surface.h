@@ -19,6 +19,7 @@
 #include "platform/fonts/font_cache.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/print/paper_size.h"
+#include "platform/print/pdf_file_output.h"
 
 class CheckedOutput;
 
@@ -66,6 +67,8 @@ class PdfPrinterSurface : public PrinterSurface {
     void NextPage();
     // Draws what is pending and completes the PDF.
     void StopPainting();
+    // Drops the PDF unfinished, writing nothing more.
+    void DropPainting();
     // Draws what waits for the text drawn so far: its underlines.
     void FlushText();
     void RequirePrinting() const;
@@ -114,11 +117,14 @@ class PdfPrinterSurface : public PrinterSurface {
 };
 
 // One PDF file for a whole print command, on the given paper or else the
-// system's: every document starts on a new page of it; Finish (or the
-// destructor) completes the file and only then puts it in the place of an
-// earlier one. A failed write raises "I/O error %d" and keeps the earlier file.
+// system's: every document starts on a new page of it; Finish completes the
+// file and only then puts it in the place of an earlier one. Abandon (or the
+// destructor before Finish) drops it and keeps the earlier file, as does a
+// failed write, which raises "I/O error %d"; so does an earlier file that
+// `rule` does not let it replace.
 std::unique_ptr<PdfPrinterSurface> MakePdfFileSurface(
-    const std::string& path, const std::optional<QPageSize>& paper = std::nullopt);
+    const std::string& path, const std::optional<QPageSize>& paper = std::nullopt,
+    PdfTargetRule rule = PdfTargetRule::AnyRegularFile);
 // A CUPS queue (an empty name is the default destination): every document
 // is one job named after its title, on the given paper or else the queue's
 // default media, its origin the top left of the printable area. A missing,

@@ -342,20 +342,46 @@ TEST_F(PdfPrinterSurfaceTest, DocumentsOfOneCommandArePagesOfOneFile) {
     EXPECT_NE(PdfText(path, 3).find("the unit on a page of its own"), std::string::npos);
 }
 
-TEST_F(PdfPrinterSurfaceTest, FailedCommandStillLeavesACompletePdf) {
-    const std::string path = PdfPath("failed.pdf");
-    try {
-        auto surface = MakePdfFileSurface(path);
-        surface->BeginDoc("UNIT1.PAS");
-        surface->TextOut(325, 100, "printed before the failure");
-        surface->NewPage();
-        surface->TextOut(325, 100, "second page");
-        throw PlatformError("Cannot open file UNIT2.PAS");
-    } catch (const PlatformError&) {
+// A command that failed, whether given up or never finished, leaves the
+// earlier file as it was, and no file where there was none.
+TEST_F(PdfPrinterSurfaceTest, FailedCommandKeepsTheEarlierFile) {
+    const std::string earlier = "%PDF-1.4 the earlier file\n";
+    for (const bool hadFile : {true, false}) {
+        for (const bool abandoned : {true, false}) {
+            SCOPED_TRACE(std::to_string(hadFile) + std::to_string(abandoned));
+            const std::string path = PdfPath("failed.pdf");
+            QFile::remove(QString::fromStdString(path));
+            if (hadFile) {
+                QFile file(QString::fromStdString(path));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(earlier.data(), qint64(earlier.size()));
+            }
+            try {
+                auto surface = MakePdfFileSurface(path);
+                surface->BeginDoc("UNIT1.PAS");
+                surface->TextOut(325, 100, "printed before the failure");
+                surface->NewPage();
+                surface->TextOut(325, 100, "second page");
+                if (abandoned) {
+                    surface->EndDoc();
+                    surface->Abandon();
+                }
+                throw PlatformError("Cannot open file UNIT2.PAS");
+            } catch (const PlatformError&) {
+            }
+            QFile file(QString::fromStdString(path));
+            if (hadFile) {
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(file.readAll().toStdString(), earlier);
+            } else {
+                EXPECT_FALSE(file.exists());
+            }
+            EXPECT_EQ(QDir(dir.path())
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                          .size(),
+                      hadFile ? 1 : 0);
+        }
     }
-    ASSERT_EQ(PdfPageCount(path), 2);
-    EXPECT_NE(PdfText(path, 1).find("printed before the failure"), std::string::npos);
-    EXPECT_NE(PdfText(path, 2).find("second page"), std::string::npos);
 }
 
 // Text mode: the channel lays the lines out and the surface ends the
