@@ -45,6 +45,15 @@ int OutputLost(const std::string& reason) {
     return 2;
 }
 
+// The help and the version, checked as the listings are.
+int Show(const char* text) {
+    CheckedStandardOutput out;
+    std::cout << text;
+    if (const auto failure = out.Failure())
+        return OutputLost(*failure);
+    return 0;
+}
+
 int FormText(const std::string& name) {
     CheckedStandardOutput out;
     const auto path = ResolveOldStyleName(name);
@@ -149,7 +158,9 @@ int Print(int argc, char** argv, CommandLine& request) {
         lines.StartLine();
         std::cerr << ForShell(message) << "\n";
     };
-    Application.ErrorDetail = [](const std::string& detail) { std::cerr << detail << "\n"; };
+    Application.ErrorDetail = [](const std::string& detail) {
+        std::cerr << ForShell(detail) << "\n";
+    };
     Application.MessageBox = [](const std::string& message) {
         std::cerr << ForShell(message) << "\n";
     };
@@ -203,11 +214,9 @@ int main(int argc, char** argv) {
     CommandLine& line = std::get<CommandLine>(parsed);
     switch (line.action) {
         case CommandLine::Action::Help:
-            std::cout << Usage;
-            return 0;
+            return Show(Usage);
         case CommandLine::Action::Version:
-            std::cout << "qor-print " QOR_VERSION "\n";
-            return 0;
+            return Show("qor-print " QOR_VERSION "\n");
         case CommandLine::Action::FormText:
             return FormText(FromShell(line.files[0]));
         case CommandLine::Action::Table:
