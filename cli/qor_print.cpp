@@ -10,7 +10,6 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include "cli/headless_host.h"
@@ -35,7 +34,7 @@
 namespace {
 
 int UsageError(const std::string& message) {
-    std::cerr << "qor-print: " << message << "\n\n" << Usage;
+    std::cerr << "qor-print: " << ForShell(message) << "\n\n" << Usage;
     return 2;
 }
 
@@ -59,7 +58,7 @@ int FormText(const std::string& name) {
     const auto path = ResolveOldStyleName(name);
     std::ifstream in;
     if (path)
-        in.open(QFile::encodeName(*path).toStdString(), std::ios::binary);
+        in.open(NativePath(*path).toStdString(), std::ios::binary);
     if (!path || !in) {
         std::cerr << UnexpectedErrorText << '\n';
         return 1;
@@ -125,14 +124,12 @@ int Print(int argc, char** argv, CommandLine& request) {
         return UsageError(*error);
 
     // Every name is taken before the current directory moves to a file's folder.
-    std::vector<QFileInfo> chosen;
+    // Names stay the file system's own bytes, whatever their encoding.
+    std::vector<std::string> chosen;
     for (const std::string& file : request.files)
-        chosen.emplace_back(QFile::decodeName(file.c_str()));
-    for (QFileInfo& file : chosen)
-        file.makeAbsolute();
+        chosen.push_back(AbsoluteName(file));
     if (!request.pdf.empty())
-        request.pdf =
-            PathToName(QFileInfo(QFile::decodeName(request.pdf.c_str())).absoluteFilePath());
+        request.pdf = AbsoluteName(request.pdf);
 
     // Qt's own messages stay out of the report; an interrupted run leaves no
     // half-written PDF; an error starts on a line of its own.
@@ -181,11 +178,10 @@ int Print(int argc, char** argv, CommandLine& request) {
     if (!destination)
         return 2;
     int worst = 0;
-    for (const QFileInfo& file : chosen) {
+    for (const std::string& file : chosen) {
         form.OpenDialog1Execute = [&file]() -> std::optional<std::string> {
-            const std::string path = PathToName(file.absoluteFilePath());
-            EnterFolderOf(path);  // as the open dialog leaves it
-            return path;
+            EnterFolderOf(file);  // as the open dialog leaves it
+            return file;
         };
         form.PrintDialog1Execute = [&destination]() -> std::unique_ptr<PrinterSurface> {
             return std::make_unique<ProgressSurface>(*destination, std::cerr);

@@ -8,10 +8,10 @@
 
 #include "platform/base/file_names.h"
 
-// A name on the command line is the file system's own: decoded as the file
-// system decodes names, so it comes back to the same file.
+// A name on the command line is the file system's own: its bytes are kept,
+// so it comes back to the same file.
 inline std::string FromShell(const std::string& argument) {
-    return PathToName(QFile::decodeName(argument.c_str()));
+    return argument;
 }
 
 // A text for the terminal: bytes that are no UTF-8 shown as the replacement

@@ -17,8 +17,8 @@ namespace {
 // reading it, and never reads more than one byte past the limit.
 std::string ReadSourceBytes(const std::string& name) {
     const auto path = ResolveOldStyleName(name);
-    QFile file(path ? *path : QString());
-    if (!path || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!path || !OpenFile(file, *path))
         throw PlatformError(FormatMessage("Cannot open file %s", name));
     if (file.size() > MaxSourceFileSize)
         throw PlatformError("Text greater than 32K");

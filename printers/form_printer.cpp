@@ -41,8 +41,8 @@ void ConvertForm(const QTemporaryFile& temporary) {
         const auto formPath = ResolveOldStyleName(PrintJob.FormFileName);
         if (!formPath)
             throw StreamError("Cannot open " + PrintJob.FormFileName);
-        PrintJob.InStream = std::make_unique<std::ifstream>(
-            QFile::encodeName(*formPath).toStdString(), std::ios::binary);
+        PrintJob.InStream =
+            std::make_unique<std::ifstream>(NativePath(*formPath).toStdString(), std::ios::binary);
         if (!*PrintJob.InStream)
             throw StreamError("Cannot open " + PrintJob.FormFileName);
         PrintJob.OutStream =
@@ -65,8 +65,8 @@ void ConvertForm(const QTemporaryFile& temporary) {
 // is left to the conversion, which reports it.
 bool IsSavedAsText(const std::string& name) {
     const auto path = ResolveOldStyleName(name);
-    QFile file(path ? *path : QString());
-    if (!path || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!path || !OpenFile(file, *path))
         return false;
     return IsTextForm(file.read(TextFormProbeSize).toStdString());
 }

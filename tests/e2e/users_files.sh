@@ -117,6 +117,20 @@ names)
     "$qor_print" --form-text "$work/escapes/f.dfm" >"$work/escapes/f.txt"
     cmp -s "$work/escapes/f.dfm" "$work/escapes/f.txt" || fail "--form-text changed the form's bytes"
 
+    # A name that is no UTF-8 (Latin-1, as old archives unpack) opens from the
+    # command line and from a project, and shows with its bad bytes replaced.
+    mkdir -p "$work/latin1"
+    latin1=$(printf '\351t\351')
+    printf 'unit Ete;\r\n{ summer }\r\nend.\r\n' >"$work/latin1/$latin1.pas"
+    printf 'program Seasons;\r\nuses\r\n  Ete in '\''%s.pas'\'';\r\nbegin\r\nend.\r\n' "$latin1" \
+        >"$work/latin1/SEASONS.DPR"
+    (cd "$work/latin1" && run 0 "$work/latin1.pdf" --no-include-dfm "$latin1.pas")
+    pdftotext "$work/latin1.pdf" - | grep -qF '{ summer }' || fail "the Latin-1 name did not print"
+    has "$work/err" "$(printf '\357\277\275t\357\277\275.pas')"
+    run 0 "$work/latin1.pdf" --no-include-dfm "$work/latin1/SEASONS.DPR"
+    [ "$(pdftotext "$work/latin1.pdf" - | grep -cF '{ summer }')" = 1 ] ||
+        { cat "$work/err"; fail "the project's Latin-1 unit did not print"; }
+
     # A path typed in another letter case from another folder finds the
     # project, and its units are those of the project's own folder.
     mkdir -p "$work/shop2" "$work/other"
