@@ -211,9 +211,13 @@ double PdfPrinterSurface::DrawShapedPart(FontCache::Entry& font, double x, int y
 }
 
 bool PdfPrinterSurface::HasNoFont(FontCache::Entry& font, char32_t code) {
-    // Control characters show the font's box by Qt's shaping; what the body
-    // font has needs no other font.
+    // Control and format characters are Qt's shaping's to show (a box, or
+    // nothing); what the body font has needs no other font.
     if (code < 0x80 || font.raw.supportsCharacter(code))
+        return false;
+    const QChar::Category category = QChar::category(code);
+    if (category == QChar::Other_Control || category == QChar::Other_Format ||
+        category == QChar::Other_Surrogate)
         return false;
     const auto known = noFont_.find(code);
     if (known != noFont_.end())

@@ -460,6 +460,7 @@ TEST_F(PdfPrinterSurfaceTest, PrintDialogsFileChoiceGivesAPdfOnItsPaper) {
         surface->BeginDoc("chosen");
         surface->TextOut(325, 100, "printed to the chosen file");
         surface->EndDoc();
+        surface->Finish();
     }
     EXPECT_NE(PdfText(path).find("printed to the chosen file"), std::string::npos);
     EXPECT_NE(RunTool("pdfinfo", {path}).output.find("612 x 792 pts"), std::string::npos);
@@ -634,6 +635,7 @@ TEST_F(PdfPrinterSurfaceTest, EveryCharacterLandsWhereQtsPainterPutsIt) {
         auto surface = MakePdfFileSurface(path);
         surface->SetGlyphRuns(glyphRuns);
         DrawEveryCharacter(*surface);
+        surface->Finish();
         return path;
     };
     const std::string table = write("table.pdf", true);
