@@ -168,6 +168,7 @@ PdfFileOutput::~PdfFileOutput() {
 }
 
 void PdfFileOutput::Start() {
+    CloseFolder();
     ResolvedTarget target = Resolve(target_);
     folder_ = target.folder;
     folderPath_ = target.folderPath;
@@ -210,6 +211,9 @@ bool PdfFileOutput::NameTemporary() {
         if (unnamed_) {
             const std::string self = "/proc/self/fd/" + std::to_string(fd_);
             result = linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW);
+            // Without /proc, the file itself, where the user may link it so.
+            if (result != 0 && errno == ENOENT)
+                result = linkat(fd_, "", folder_, name.c_str(), AT_EMPTY_PATH);
         } else {
             fd_ = openat(folder_, name.c_str(),
                          O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
