@@ -105,8 +105,8 @@ TEST_F(PdfTarget, ALinkedTargetReplacesTheFileItLinksTo) {
 TEST_F(PdfTarget, ALinkIsFollowedOnlyWhereTheKernelWouldFollowIt) {
     struct Case {
         const char* name;
-        bool shared;       // a sticky folder anyone may write to
-        bool othersLink;   // the link belongs to another user
+        bool shared;      // a sticky folder anyone may write to
+        bool othersLink;  // the link belongs to another user
         bool victimIsPdf;
         PdfTargetRule rule;
         bool replaced;
@@ -145,18 +145,17 @@ TEST_F(PdfTarget, ALinkIsFollowedOnlyWhereTheKernelWouldFollowIt) {
             surface->Finish();
             EXPECT_NE(PdfText(victim).find("LINKED.PAS page 1"), std::string::npos);
         } else {
-            EXPECT_EQ(PlatformErrorOf([&] { surface->BeginDoc("LINKED.PAS"); }),
-                      "I/O error 160");
+            EXPECT_EQ(PlatformErrorOf([&] { surface->BeginDoc("LINKED.PAS"); }), "I/O error 160");
             surface.reset();
             EXPECT_EQ(ReadFile(victim), before);
         }
         EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
-        EXPECT_EQ(QDir(QString::fromStdString(folder))
-                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                 QDir::NoDotAndDotDot)
-                      .join(' ')
-                      .toStdString(),
-                  "out.pdf");
+        EXPECT_EQ(
+            QDir(QString::fromStdString(folder))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .join(' ')
+                .toStdString(),
+            "out.pdf");
     }
 }
 
