@@ -10,12 +10,12 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include "cli/headless_host.h"
 #include "cli/options.h"
 #include "cli/progress_surface.h"
+#include "cli/runtime_folder.h"
 #include "cli/shell_text.h"
 #include "cli/standard_input.h"
 #include "cli/standard_streams.h"
@@ -37,7 +37,7 @@
 namespace {
 
 int UsageError(const std::string& message) {
-    std::cerr << "qor-print: " << message << "\n\n" << Usage;
+    std::cerr << "qor-print: " << ForShell(message) << "\n\n" << Usage;
     return 2;
 }
 
@@ -47,12 +47,21 @@ int OutputLost(const std::string& reason) {
     return 2;
 }
 
+// The help and the version, checked as the listings are.
+int Show(const char* text) {
+    CheckedStandardOutput out;
+    std::cout << text;
+    if (const auto failure = out.Failure())
+        return OutputLost(*failure);
+    return 0;
+}
+
 int FormText(const std::string& name) {
     CheckedStandardOutput out;
     const auto path = ResolveOldStyleName(name);
     std::ifstream in;
     if (path)
-        in.open(QFile::encodeName(*path).toStdString(), std::ios::binary);
+        in.open(NativePath(*path).toStdString(), std::ios::binary);
     if (!path || !in) {
         std::cerr << UnexpectedErrorText << '\n'
                   << ForShell(ReasonLine(name, OpenFailureReason(name))) << '\n';
@@ -101,12 +110,10 @@ int TableText(const std::string& name) {
 }
 
 // A PDF of an earlier run may be replaced; any other file (a source named by
-// mistake) is refused before anything is written over it.
+// mistake) is refused before anything is written over it. The output checks
+// again, on the file it then replaces.
 std::optional<std::string> CheckPdfTarget(const std::string& name) {
-    QFile file(QFile::decodeName(name.c_str()));
-    if (!QFileInfo(file).isFile() || file.size() == 0 || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    if (file.read(5) == "%PDF-")
+    if (name.empty() || !TargetIsNoPdf(name))
         return std::nullopt;
     return "--pdf would overwrite " + name + ", which is no PDF";
 }
@@ -131,15 +138,12 @@ int Print(int argc, char** argv, CommandLine& request) {
 
     // Every name is taken before the current directory moves to a file's folder.
     const QString startFolder = QDir::currentPath();
-    std::vector<QFileInfo> chosen;
+    // Names stay the file system's own bytes, whatever their encoding.
+    std::vector<std::string> chosen;
     for (const std::string& file : request.files)
-        chosen.emplace_back(QFile::decodeName(file.c_str()));
-    for (QFileInfo& file : chosen)
-        if (file.filePath() != StandardStreamName)
-            file.makeAbsolute();
+        chosen.push_back(file == StandardStreamName ? file : AbsoluteName(file));
     if (!request.pdf.empty() && !pdfToStdout)
-        request.pdf =
-            PathToName(QFileInfo(QFile::decodeName(request.pdf.c_str())).absoluteFilePath());
+        request.pdf = AbsoluteName(request.pdf);
     // --pages on a queue is the scheduler's page-ranges, before the -O options that may replace it.
     if (request.pages && request.pdf.empty())
         request.jobOptions.insert(request.jobOptions.begin(),
@@ -155,12 +159,10 @@ int Print(int argc, char** argv, CommandLine& request) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         // A private runtime folder made the way Qt wants it, so no warning clutters the report.
-        const QString runtime =
-            QDir::tempPath() + "/qor-print-runtime-" + QString::number(getuid());
-        QDir().mkpath(runtime);
-        QFile::setPermissions(
-            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        const std::string runtime =
+            PrivateRuntimeFolder(QFile::encodeName(QDir::tempPath()).toStdString());
+        if (!runtime.empty())
+            qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
     }
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qor-print"));
@@ -199,7 +201,8 @@ int Print(int argc, char** argv, CommandLine& request) {
         else if (pdfToStdout)
             destination = MakePdfStreamSurface(STDOUT_FILENO);
         else
-            destination = MakePdfFileSurface(request.pdf);
+            destination =
+                MakePdfFileSurface(request.pdf, std::nullopt, PdfTargetRule::OnlyOverAPdf);
     });
     if (!destination)
         return 2;
@@ -210,8 +213,8 @@ int Print(int argc, char** argv, CommandLine& request) {
     // Made only when standard input is read: a killed run leaves nothing else behind.
     std::optional<QTemporaryDir> standardInputFolder;
     int worst = 0;
-    for (const QFileInfo& file : chosen) {
-        const bool fromStdin = file.filePath() == StandardStreamName;
+    for (const std::string& file : chosen) {
+        const bool fromStdin = file == StandardStreamName;
         std::optional<std::string> saved;
         if (fromStdin) {
             std::string reason;
@@ -231,9 +234,8 @@ int Print(int argc, char** argv, CommandLine& request) {
                 QDir::setCurrent(startFolder);
                 return *saved;
             }
-            const std::string path = PathToName(file.absoluteFilePath());
-            EnterFolderOf(path);  // as the open dialog leaves it
-            return path;
+            EnterFolderOf(file);  // as the open dialog leaves it
+            return file;
         };
         form.PrintDialog1Execute = [&destination, &selection]() -> std::unique_ptr<PrinterSurface> {
             return std::make_unique<ProgressSurface>(*destination, std::cerr,
@@ -244,7 +246,12 @@ int Print(int argc, char** argv, CommandLine& request) {
         worst = std::max(worst, Outcome(form, failed));
         form.RunningPageStart = PrintJob.RunningPage;
     }
+    // A command line that failed leaves the earlier PDF as it was.
     failed = false;
+    if (worst == 2) {
+        RunGuarded([&destination] { destination->Abandon(); });
+        return 2;
+    }
     RunGuarded([&destination] { destination->Finish(); });
     if (selection && selection->written == 0) {
         lines.StartLine();
@@ -269,11 +276,9 @@ int main(int argc, char** argv) {
                           " (try 1250, 1251, 1253, 932, 936, 949, 950, koi8-r)");
     switch (line.action) {
         case CommandLine::Action::Help:
-            std::cout << Usage;
-            return 0;
+            return Show(Usage);
         case CommandLine::Action::Version:
-            std::cout << "qor-print " QOR_VERSION "\n";
-            return 0;
+            return Show("qor-print " QOR_VERSION "\n");
         case CommandLine::Action::FormText:
             return FormText(FromShell(line.files[0]));
         case CommandLine::Action::Table:

@@ -42,8 +42,8 @@ int ChannelWidth(const PrintHost& form) {
 // garbage, so its start is looked at before it is read.
 std::string ReadSourceBytes(const std::string& name, SourceKind kind) {
     const auto path = ResolveOldStyleName(name);
-    QFile file(path ? *path : QString());
-    if (!path || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!path || !OpenFile(file, *path))
         RaiseCannotOpen(name, OpenFailureReason(name));
     if (file.size() > MaxSourceFileSize)
         RefuseLargeFile(name, file.size());

@@ -53,9 +53,11 @@ class PrinterSurface {
     // Completes the output of the whole print command (a PDF file is closed);
     // raises the I/O error when that fails.
     virtual void Finish() {}
-    // Drops the output of a command the user stopped: a PDF file leaves the
-    // earlier file at its name as it was, an open queue job is cancelled.
-    virtual void Abandon() {}
+    // The print command failed or the user stopped it: a destination that can
+    // give its output up does (a PDF file is not written and the earlier file
+    // stays as it was; a queue job not yet sent is cancelled); any other
+    // completes it as Finish does.
+    virtual void Abandon() { Finish(); }
 
     // Marks for a reader's way through the output (a PDF's outline and
     // links); a surface without such things lets them pass. A document just

@@ -44,8 +44,8 @@ void ConvertForm(const QTemporaryFile& temporary, std::string& reason) {
         if (!formPath)
             throw StreamError("Cannot open " + PrintJob.FormFileName,
                               OpenFailureReason(PrintJob.FormFileName));
-        PrintJob.InStream = std::make_unique<std::ifstream>(
-            QFile::encodeName(*formPath).toStdString(), std::ios::binary);
+        PrintJob.InStream =
+            std::make_unique<std::ifstream>(NativePath(*formPath).toStdString(), std::ios::binary);
         if (!*PrintJob.InStream)
             throw StreamError("Cannot open " + PrintJob.FormFileName,
                               OpenFailureReason(PrintJob.FormFileName));
@@ -75,8 +75,8 @@ void ConvertForm(const QTemporaryFile& temporary, std::string& reason) {
 // is left to the conversion, which reports it.
 bool IsSavedAsText(const std::string& name) {
     const auto path = ResolveOldStyleName(name);
-    QFile file(path ? *path : QString());
-    if (!path || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!path || !OpenFile(file, *path))
         return false;
     return IsTextForm(file.read(TextFormProbeSize).toStdString());
 }

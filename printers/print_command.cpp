@@ -47,9 +47,10 @@ std::string UnknownKindReason(const std::string& name) {
 }
 
 // Marks the command as running and lets go of its printer however it ends. A
-// command that fails keeps what it printed: its open document is ended and the
-// printer's output completed before the error is shown, and the options panel
-// is back so the next command starts clean. This is the one owner of that cleanup.
+// command that fails ends its open document and gives its printer's output up
+// (a PDF file keeps the earlier file; a queue takes what was printed) before
+// the error is shown, and the options panel is back so the next command
+// starts clean. This is the one owner of that cleanup.
 class RunningCommand {
   public:
     explicit RunningCommand(PrintHost& form) : form_(form) { form_.CommandRunning = true; }
@@ -60,7 +61,11 @@ class RunningCommand {
             try {
                 if (form_.Printer->Printing())
                     form_.Printer->EndDoc();
-                form_.Printer->Finish();
+            } catch (const std::exception&) {
+                // The first error is the one the user sees.
+            }
+            try {
+                form_.Printer->Abandon();
             } catch (const std::exception&) {
                 // The first error is the one the user sees.
             }

@@ -13,8 +13,7 @@
 void PrintTableStructure(PrintHost& form) {
     form.SetStatus(PrintJob.HeaderTitle);
     const auto table = ResolveTableName(PrintJob.FileName);
-    PrintJob.FileDate =
-        ShortText(DateTimeText(table ? QFileInfo(*table).lastModified() : QDateTime()));
+    PrintJob.FileDate = ShortText(DateTimeText(table ? LastChange(*table) : QDateTime()));
     // A table that cannot be read raises here, before the buffer is touched.
     const std::vector<std::string> listing = TableListing(PrintJob.FileName, PrintJob.HeaderTitle);
 

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 
 // The path on disk, or nothing when no file matches.
@@ -24,7 +26,20 @@ std::string DateTimeText(const QDateTime& when);
 // The current directory becomes the folder where the file was found, whatever
 // the letter case the name was typed in; false when there is no such folder.
 bool EnterFolderOf(const std::string& name);
-// A file name of the program's text (UTF-8, the file system's own) for the
-// file system, and back.
+// A file name of the program's text (the file system's own bytes, UTF-8 where
+// they are) for the file system, and back, byte for byte: a byte that is no
+// UTF-8 travels as a character no valid name has. Qt shows such a path with
+// that byte replaced and cannot open it; NativePath and OpenFile can.
 QString NameToPath(const std::string& name);
 std::string PathToName(const QString& path);
+QByteArray NativePath(const QString& path);
+// Opens the file at `path` (as NameToPath made it) for reading.
+bool OpenFile(QFile& file, const QString& path);
+// Last change of the file at `path`; invalid when it does not exist.
+QDateTime LastChange(const QString& path);
+// The name made absolute from the current directory, "." and ".." parts
+// resolved, its bytes kept.
+std::string AbsoluteName(const std::string& name);
+// The name of a file chosen in Qt's file dialog, which shows a name that is
+// no UTF-8 with its bad bytes replaced: the folder's entry it stands for.
+std::string ChosenName(const QString& path);

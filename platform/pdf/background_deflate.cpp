@@ -1,6 +1,7 @@
 #include "platform/pdf/background_deflate.h"
 
 #include <exception>
+#include <system_error>
 #include <utility>
 
 bool DeflateWhole(z_stream& zip, std::string_view data, std::string& out) {
@@ -18,9 +19,21 @@ bool DeflateWhole(z_stream& zip, std::string_view data, std::string& out) {
     return true;
 }
 
-BackgroundDeflate::BackgroundDeflate(int level) : level_(level), thread_([this] { Run(); }) {}
+BackgroundDeflate::BackgroundDeflate(int level) : level_(level) {
+    try {
+        thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the pieces are packed in line, as they come.
+        inlineReady_ = deflateInit(&inlineZip_, level_) == Z_OK;
+    }
+}
 
 BackgroundDeflate::~BackgroundDeflate() {
+    if (!thread_.joinable()) {
+        if (inlineReady_)
+            deflateEnd(&inlineZip_);
+        return;
+    }
     {
         const std::lock_guard lock(mutex_);
         stop_ = true;
@@ -29,7 +42,25 @@ BackgroundDeflate::~BackgroundDeflate() {
     thread_.join();
 }
 
+BackgroundDeflate::Packed BackgroundDeflate::Pack(z_stream& zip, bool ready, std::string data) {
+    Packed packed;
+    try {
+        packed.deflated = ready && DeflateWhole(zip, data, packed.bytes);
+    } catch (const std::exception&) {
+        packed.deflated = false;  // no memory for the deflated bytes
+    }
+    if (!packed.deflated)
+        packed.bytes = std::move(data);
+    return packed;
+}
+
 void BackgroundDeflate::Start(std::string data) {
+    if (!thread_.joinable()) {
+        output_ = Pack(inlineZip_, inlineReady_, std::move(data));
+        haveOutput_ = true;
+        started_ = true;
+        return;
+    }
     {
         const std::lock_guard lock(mutex_);
         input_ = std::move(data);
@@ -58,14 +89,7 @@ void BackgroundDeflate::Run() {
         std::string data = std::move(input_);
         haveInput_ = false;
         lock.unlock();
-        Packed packed;
-        try {
-            packed.deflated = ready && DeflateWhole(zip, data, packed.bytes);
-        } catch (const std::exception&) {
-            packed.deflated = false;  // no memory for the deflated bytes
-        }
-        if (!packed.deflated)
-            packed.bytes = std::move(data);
+        Packed packed = Pack(zip, ready, std::move(data));
         lock.lock();
         output_ = std::move(packed);
         haveOutput_ = true;

@@ -1,6 +1,8 @@
 #pragma once
 // Deflates one piece of data at a time on a thread of its own, so that the
-// printer draws the next page while the last one is packed.
+// printer draws the next page while the last one is packed. When no thread
+// can be started (no memory, a process limit) each piece is deflated as it
+// is started, on the caller's thread.
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -30,8 +32,14 @@ class BackgroundDeflate {
     // Waits for the piece started last and hands it over.
     Packed Take();
 
+    // Whether the pieces are deflated on a thread of their own.
+    bool InBackground() const { return thread_.joinable(); }
+
   private:
     void Run();
+    // Deflates `data` on `zip` (ready: deflateInit succeeded); the piece as
+    // it was when deflate could not take it.
+    static Packed Pack(z_stream& zip, bool ready, std::string data);
 
     const int level_;
     bool started_ = false;  // a piece was started and not taken (the caller's side)
@@ -43,7 +51,10 @@ class BackgroundDeflate {
     bool stop_ = false;
     std::string input_;
     Packed output_;
-    std::thread thread_;  // last: it starts once the rest is there
+    std::thread thread_;  // started once the rest is there; none when it could not start
+    // Without a thread: the caller's own stream.
+    z_stream inlineZip_{};
+    bool inlineReady_ = false;
 };
 
 // Deflates `data` whole into `out` on `zip`, a stream that deflateInit set

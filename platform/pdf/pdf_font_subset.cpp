@@ -159,6 +159,7 @@ PdfFontSubset::PdfFontSubset(const QRawFont& raw) : raw_(raw) {
     fixedPitch_ = FontU16(post, 12) != 0 || FontU16(post, 14) != 0;
     // Every subset starts with the missing-character glyph.
     glyphs_.push_back(0);
+    gids_.push_back(0);
     widths_.push_back(AdvanceOf(0));
     characters_.push_back(0);
 }
@@ -178,13 +179,33 @@ int PdfFontSubset::AdvanceOf(quint32 glyph) const {
 
 std::uint16_t PdfFontSubset::Code(quint32 glyph, char32_t character) {
     shown_ = true;
-    // A glyph the face does not have shows as its missing-character glyph,
-    // which stands for many characters and so copies as none.
-    if (glyph >= codes_.size() || glyph == 0)
-        return 0;
+    // Subset numbers are 16 bits; a document that shows more glyphs of one
+    // face than that shows the rest as the missing-character glyph.
+    constexpr std::size_t MaxCodes = 0xFFFF;
+    // A glyph the face does not have shows as its missing-character glyph.
+    // It copies as the character it stands for: each such character gets a
+    // number of its own that draws glyph 0.
+    if (glyph >= codes_.size() || glyph == 0) {
+        if (character == 0)
+            return 0;
+        const auto known = missing_.find(character);
+        if (known != missing_.end())
+            return known->second;
+        if (widths_.size() >= MaxCodes)
+            return 0;
+        const auto code = static_cast<std::uint16_t>(widths_.size());
+        gids_.push_back(0);
+        widths_.push_back(AdvanceOf(0));
+        characters_.push_back(character);
+        missing_.emplace(character, code);
+        return code;
+    }
     std::uint16_t& code = codes_[glyph];
     if (code == 0) {
-        code = static_cast<std::uint16_t>(glyphs_.size());
+        if (widths_.size() >= MaxCodes)
+            return 0;
+        code = static_cast<std::uint16_t>(widths_.size());
+        gids_.push_back(static_cast<std::uint16_t>(glyphs_.size()));
         glyphs_.push_back(glyph);
         widths_.push_back(AdvanceOf(glyph));
         characters_.push_back(character);
@@ -213,6 +234,9 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
     const int descendant = out.Reserve();
     const int descriptor = out.Reserve();
     const int toUnicode = out.Reserve();
+    // Numbers for missing characters draw glyph 0: the numbers are no longer
+    // the glyphs of the embedded subset, a map says which glyph each draws.
+    const int glyphMap = missing_.empty() ? 0 : out.Reserve();
     const std::string baseFont = PdfName(QByteArray::fromStdString(tag + '+') + name_);
 
     std::string text = "<< /Type /Font /Subtype /Type0 /BaseFont " + baseFont +
@@ -227,7 +251,13 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
            " /FontDescriptor ";
     AppendReference(text, descriptor);
-    text += " /CIDToGIDMap /Identity /W [";
+    if (glyphMap == 0) {
+        text += " /CIDToGIDMap /Identity";
+    } else {
+        text += " /CIDToGIDMap ";
+        AppendReference(text, glyphMap);
+    }
+    text += " /W [";
     AppendWidths(text, widths_);
     text += "] >>";
     out.WriteObject(descendant, text);
@@ -273,6 +303,15 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
                                          static_cast<std::size_t>(subset->font.size())));
     }
     out.WriteStream(toUnicode, "", ToUnicodeCMap(characters_));
+    if (glyphMap != 0) {
+        std::string map;
+        map.reserve(2 * gids_.size());
+        for (const std::uint16_t gid : gids_) {
+            map += static_cast<char>(gid >> 8);
+            map += static_cast<char>(gid & 0xFF);
+        }
+        out.WriteStream(glyphMap, "", map);
+    }
 }
 
 std::string SubsetTag(std::uint64_t fingerprint, const std::vector<std::string>& taken) {

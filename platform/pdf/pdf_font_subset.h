@@ -5,6 +5,7 @@
 // those glyphs as a CID-keyed TrueType font.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QByteArray>
@@ -21,6 +22,8 @@ class PdfFontSubset {
     bool Embeddable();
     // The glyph's number in the subset, numbering it when it is new; the
     // first character other than 0 given for a glyph is the one it copies as.
+    // The missing-character glyph (0, or one the face lacks) given with a
+    // character gets a number for that character, so that it copies as it.
     std::uint16_t Code(quint32 glyph, char32_t character);
     // Advance of the glyph with subset number `code`, in thousandths of the size.
     int Width(std::uint16_t code) const { return widths_[code]; }
@@ -47,10 +50,13 @@ class PdfFontSubset {
     int embeddable_ = -1;  // unknown until first asked
     bool shown_ = false;
     bool fixedPitch_ = false;
-    std::vector<quint32> glyphs_;       // original glyph by subset number
+    std::vector<quint32> glyphs_;       // original glyph by glyph of the embedded subset
+    std::vector<std::uint16_t> gids_;   // glyph of the embedded subset by subset number
     std::vector<int> widths_;           // by subset number
     std::vector<char32_t> characters_;  // by subset number
     std::vector<std::uint16_t> codes_;  // subset number by original glyph, 0 when none
+    // Subset number of each character shown as the missing-character glyph.
+    std::unordered_map<char32_t, std::uint16_t> missing_;
 };
 
 // Six upper-case letters for the fonts of one file, each different, the

@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include "platform/base/interrupt_cleanup.h"
 #include "platform/print/cups_queue.h"
 
 CupsQueueJob::~CupsQueueJob() {
@@ -22,6 +23,10 @@ void CupsQueueJob::Start(const std::string& title, const std::string& media,
         FailWithLastError();
         Check();
     }
+    // An interrupted program withdraws its job, on a connection of its own:
+    // the scheduler would otherwise keep it waiting for the rest for ever.
+    SetInterruptWork(
+        [queue = queue_, job = job_] { cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), job, 0); });
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue_.c_str(), job_, title.c_str(), CUPS_FORMAT_PDF,
                           1) != HTTP_STATUS_CONTINUE) {
         FailWithLastError();
@@ -52,6 +57,7 @@ void CupsQueueJob::Finish() {
         Check();
     }
     job_ = 0;
+    SetInterruptWork({});
 }
 
 void CupsQueueJob::Cancel() {
@@ -60,8 +66,10 @@ void CupsQueueJob::Cancel() {
         sending_ = false;
         cupsFinishDocument(CUPS_HTTP_DEFAULT, queue_.c_str());
     }
-    if (job_ != 0)
+    if (job_ != 0) {
         cupsCancelJob2(CUPS_HTTP_DEFAULT, queue_.c_str(), job_, 0);
+        SetInterruptWork({});
+    }
     job_ = 0;
     if (isOpen())
         QIODevice::close();

@@ -1,9 +1,8 @@
 // One PDF file for a whole print command. The PDF stays open from the first
 // document to Finish, so every document of the command lands in the same
 // file, each starting on a page of its own. The file takes the place of
-// an earlier one at its name only once it is complete.
-#include <exception>
-
+// an earlier one at its name only once the whole command succeeded: a
+// command that failed, or a surface never finished, leaves the earlier file.
 #include "platform/base/errors.h"
 #include "platform/base/print_error_codes.h"
 #include "platform/print/pdf_file_output.h"
@@ -13,16 +12,18 @@ namespace {
 
 class PdfFileSurface : public PdfPrinterSurface {
   public:
-    PdfFileSurface(const std::string& path, const QPageSize& paper)
-        : PdfPrinterSurface(PdfPage(paper)), output_(path) {}
+    PdfFileSurface(const std::string& path, const QPageSize& paper, PdfTargetRule rule)
+        : PdfPrinterSurface(PdfPage(paper)), output_(path, rule) {}
 
-    ~PdfFileSurface() override {
-        // A command that failed keeps what it printed.
-        try {
-            Finish();
-        } catch (const std::exception&) {
-            // Nobody is left to report to; the earlier file stays.
-        }
+    // Not finished: the command did not succeed, and what it printed is
+    // dropped with the temporary file.
+    ~PdfFileSurface() override { Abandon(); }
+
+    void Abandon() override {
+        printing_ = false;
+        finished_ = true;
+        DropPainting();
+        output_.Discard();
     }
 
     void BeginDoc(const std::string& title) override {
@@ -56,13 +57,6 @@ class PdfFileSurface : public PdfPrinterSurface {
         output_.Commit();
     }
 
-    void Abandon() override {
-        printing_ = false;
-        finished_ = true;
-        DropPainting();
-        output_.Discard();
-    }
-
   private:
     PdfFileOutput output_;
     bool finished_ = false;
@@ -71,6 +65,7 @@ class PdfFileSurface : public PdfPrinterSurface {
 }  // namespace
 
 std::unique_ptr<PdfPrinterSurface> MakePdfFileSurface(const std::string& path,
-                                                      const std::optional<QPageSize>& paper) {
-    return std::make_unique<PdfFileSurface>(path, paper.value_or(SystemPaper()));
+                                                      const std::optional<QPageSize>& paper,
+                                                      PdfTargetRule rule) {
+    return std::make_unique<PdfFileSurface>(path, paper.value_or(SystemPaper()), rule);
 }

@@ -174,8 +174,32 @@ bool PdfPrinterSurface::DrawFromTable(FontCache::Entry& font, int left, int base
     return true;
 }
 
+// A character no installed font has prints as the body font's missing-glyph
+// box and copies as itself; the characters around it are shaped as usual.
 void PdfPrinterSurface::DrawShaped(FontCache::Entry& font, int x, int y, const QString& text) {
-    const ShapedText shaped = ShapeText(text, font.font, measuring_, x, y);
+    double pen = x;
+    QString part;
+    for (const char32_t code : text.toUcs4()) {
+        if (!HasNoFont(font, code)) {
+            part.append(QString::fromUcs4(&code, 1));
+            continue;
+        }
+        pen += DrawShapedPart(font, pen, y, part);
+        part.clear();
+        const PdfGlyph box{0, pen, double(y), code};
+        document_->DrawGlyphs(DocumentFont(font), font.raw.pixelSize(), {&box, 1});
+        pen += BoxAdvance(font);
+    }
+    pen += DrawShapedPart(font, pen, y, part);
+    if ((font_.style & StyleUnderline) != 0)
+        AddUnderline(font, x, y, pen - x);
+}
+
+double PdfPrinterSurface::DrawShapedPart(FontCache::Entry& font, double x, int y,
+                                         const QString& text) {
+    if (text.isEmpty())
+        return 0;
+    const ShapedText shaped = ShapeText(text, font.font, font.raw, measuring_, x, y);
     const bool italic = (font_.style & StyleItalic) != 0;
     for (const ShapedRun& run : shaped.runs) {
         if (run.glyphs.empty())
@@ -185,8 +209,29 @@ void PdfPrinterSurface::DrawShaped(FontCache::Entry& font, int x, int y, const Q
         const double slant = italic && IsUpright(run.font) ? SyntheticSlant : 0;
         document_->DrawGlyphs(DocumentFont(run.font), run.font.pixelSize(), run.glyphs, slant);
     }
-    if ((font_.style & StyleUnderline) != 0)
-        AddUnderline(font, x, y, shaped.advance);
+    return shaped.advance;
+}
+
+bool PdfPrinterSurface::HasNoFont(FontCache::Entry& font, char32_t code) {
+    // Control and format characters are Qt's shaping's to show (a box, or
+    // nothing); what the body font has needs no other font.
+    if (code < 0x80 || font.raw.supportsCharacter(code))
+        return false;
+    const QChar::Category category = QChar::category(code);
+    if (category == QChar::Other_Control || category == QChar::Other_Format ||
+        category == QChar::Other_Surrogate)
+        return false;
+    const auto known = noFont_.find(code);
+    if (known != noFont_.end())
+        return known->second;
+    const bool none = ::HasNoFont(code, font.font, measuring_);
+    noFont_.emplace(code, none);
+    return none;
+}
+
+double PdfPrinterSurface::BoxAdvance(const FontCache::Entry& font) {
+    const QList<QPointF> advance = font.raw.advancesForGlyphIndexes(QList<quint32>{0});
+    return advance.isEmpty() ? 0 : advance.front().x();
 }
 
 // The line Qt would draw under a text of this advance: from the whole unit
@@ -229,7 +274,24 @@ int PdfPrinterSurface::WidthOf(FontCache::Entry& font, const std::string& text) 
     constexpr std::size_t MaxWidths = 4096;
     if (font.widths.size() >= MaxWidths)
         font.widths.clear();
-    const int width = font.metrics.horizontalAdvance(SurfaceText(text));
+    const QString decoded = SurfaceText(text);
+    int width = 0;
+    if (!NeedsShaping(font.raw, decoded)) {
+        width = font.metrics.horizontalAdvance(decoded);
+    } else {
+        // Measured as drawn: missing-glyph boxes between shaped parts.
+        double advance = 0;
+        QString part;
+        for (const char32_t code : decoded.toUcs4()) {
+            if (!HasNoFont(font, code)) {
+                part.append(QString::fromUcs4(&code, 1));
+                continue;
+            }
+            advance += font.metrics.horizontalAdvance(part) + BoxAdvance(font);
+            part.clear();
+        }
+        width = static_cast<int>(std::lround(advance + font.metrics.horizontalAdvance(part)));
+    }
     font.widths.emplace(text, width);
     return width;
 }

@@ -19,6 +19,7 @@
 #include "platform/fonts/font_cache.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/print/paper_size.h"
+#include "platform/print/pdf_file_output.h"
 
 class CheckedOutput;
 
@@ -99,6 +100,13 @@ class PdfPrinterSurface : public PrinterSurface {
     void AddUnderline(FontCache::Entry& font, double x, double baseline, double advance);
     bool DrawFromTable(FontCache::Entry& font, int left, int baseline, const std::string& text);
     void DrawShaped(FontCache::Entry& font, int x, int y, const QString& text);
+    // Draws the characters of `text` that some installed font has, shaped,
+    // from `x` on; returns the advance.
+    double DrawShapedPart(FontCache::Entry& font, double x, int y, const QString& text);
+    // Whether no installed font has the character (asked of Qt once each).
+    bool HasNoFont(FontCache::Entry& font, char32_t code);
+    // How far the body font's missing-glyph box advances.
+    static double BoxAdvance(const FontCache::Entry& font);
     void Outline(int x1, int y1, int x2, int y2, const PdfPen& pen);
     void BeginPage();
 
@@ -114,6 +122,7 @@ class PdfPrinterSurface : public PrinterSurface {
     std::map<QString, int> otherFonts_;
     std::vector<Underline> underlines_;
     std::vector<PdfGlyph> tableGlyphs_;  // kept for its memory
+    std::unordered_map<char32_t, bool> noFont_;
     bool glyphRuns_ = true;
     // The outline entry of the current document, and the headings of the
     // latest document that has any, by key, with that document's entry.
@@ -123,11 +132,14 @@ class PdfPrinterSurface : public PrinterSurface {
 };
 
 // One PDF file for a whole print command, on the given paper or else the
-// system's: every document starts on a new page of it; Finish (or the
-// destructor) completes the file and only then puts it in the place of an
-// earlier one. A failed write raises "I/O error %d" and keeps the earlier file.
+// system's: every document starts on a new page of it; Finish completes the
+// file and only then puts it in the place of an earlier one. Abandon (or the
+// destructor before Finish) drops it and keeps the earlier file, as does a
+// failed write, which raises "I/O error %d"; so does an earlier file that
+// `rule` does not let it replace.
 std::unique_ptr<PdfPrinterSurface> MakePdfFileSurface(
-    const std::string& path, const std::optional<QPageSize>& paper = std::nullopt);
+    const std::string& path, const std::optional<QPageSize>& paper = std::nullopt,
+    PdfTargetRule rule = PdfTargetRule::AnyRegularFile);
 // The PDF of a whole print command written straight to an open file
 // descriptor that cannot be replaced afterwards (standard output); every
 // write checked, the descriptor left open.

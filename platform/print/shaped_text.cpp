@@ -1,5 +1,7 @@
 #include "platform/print/shaped_text.h"
 
+#include <algorithm>
+
 #include <QGlyphRun>
 #include <QTextLayout>
 
@@ -20,10 +22,31 @@ char32_t CodeOf(quint32 glyph, const QRawFont& font, const QList<uint>& codes) {
     return 0;
 }
 
+// The face Qt draws its own boxes with when no font has a character: it has
+// no size of its own and no tables, and asking it for its name crashes.
+bool IsStandIn(const QRawFont& font) {
+    return !font.isValid() || !(font.pixelSize() > 0);
+}
+
 }  // namespace
 
-ShapedText ShapeText(const QString& text, const QFont& font, const QPaintDevice& device, double x,
-                     double y) {
+bool HasNoFont(char32_t code, const QFont& font, const QPaintDevice& device) {
+    QTextLayout layout(QString::fromUcs4(&code, 1), font, &device);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        if (IsStandIn(run.rawFont()))
+            return true;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        if (std::find(glyphs.begin(), glyphs.end(), 0u) != glyphs.end())
+            return true;
+    }
+    return false;
+}
+
+ShapedText ShapeText(const QString& text, const QFont& font, const QRawFont& body,
+                     const QPaintDevice& device, double x, double y) {
     QTextLayout layout(text, font, &device);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -36,13 +59,17 @@ ShapedText ShapeText(const QString& text, const QFont& font, const QPaintDevice&
     const double dy = y - line.ascent();
     const QList<uint> codes = text.toUcs4();
     for (const QGlyphRun& run : layout.glyphRuns()) {
-        ShapedRun shapedRun{run.rawFont(), {}};
+        // Qt's own boxes become the body font's.
+        const bool standIn = IsStandIn(run.rawFont());
+        ShapedRun shapedRun{standIn ? body : run.rawFont(), {}};
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         shapedRun.glyphs.reserve(static_cast<std::size_t>(glyphs.size()));
-        for (qsizetype i = 0; i < glyphs.size(); ++i)
-            shapedRun.glyphs.push_back({glyphs[i], x + positions[i].x(), dy + positions[i].y(),
-                                        CodeOf(glyphs[i], shapedRun.font, codes)});
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const quint32 glyph = standIn ? 0 : glyphs[i];
+            shapedRun.glyphs.push_back({glyph, x + positions[i].x(), dy + positions[i].y(),
+                                        CodeOf(glyph, shapedRun.font, codes)});
+        }
         shaped.runs.push_back(std::move(shapedRun));
     }
     return shaped;

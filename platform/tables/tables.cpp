@@ -1,4 +1,6 @@
 // Opening a table named the old way and choosing its format.
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,9 @@
 #include "platform/tables/table_reading.h"
 #include "platform/tables/tables.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 bool HasExtension(const std::string& name) {
@@ -20,13 +25,13 @@ bool HasExtension(const std::string& name) {
 }
 
 TableHeader ReadHeader(const std::string& name, const QString& path) {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.read(TableHeader::MaxBytes);
-        if (file.error() == QFileDevice::NoError)
-            return TableHeader(
-                std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    }
+    QFile file;
+    if (!OpenFile(file, path))
+        throw PlatformError(FormatMessage("Cannot open table %s", name) + ": " +
+                            std::strerror(errno));
+    const QByteArray bytes = file.read(TableHeader::MaxBytes);
+    if (file.error() == QFileDevice::NoError)
+        return TableHeader(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     throw PlatformError(FormatMessage("Cannot open table %s", name) + ": " +
                         PathToName(file.errorString()));
 }

@@ -26,6 +26,7 @@ class ChosenPrinter : public PrinterSurface {
     struct Log {
         RecordingSurface recording;
         int finished = 0;
+        int abandoned = 0;
         int textsBeforeFailure = -1;  // fail the text out after this many; -1 never
         std::function<void()> onBeginDoc;
     };
@@ -57,6 +58,7 @@ class ChosenPrinter : public PrinterSurface {
     void NewPage() override { Target().NewPage(); }
     void EndDoc() override { Target().EndDoc(); }
     void Finish() override { ++log_.finished; }
+    void Abandon() override { ++log_.abandoned; }
     bool Printing() const override { return log_.recording.Printing(); }
     int PageWidth() const override { return log_.recording.PageWidth(); }
     int PageHeight() const override { return log_.recording.PageHeight(); }
@@ -286,7 +288,9 @@ TEST(PrintCommand, AFailedCommandEndsWithItsErrorAndTheNextStartsClean) {
         EXPECT_TRUE(list->Empty());
 }
 
-TEST(PrintCommand, APrinterFailureEndsTheOpenDocumentKeepingWhatWasPrinted) {
+// The failed command's output is given up, not completed: a PDF file keeps
+// the earlier file.
+TEST(PrintCommand, APrinterFailureEndsTheOpenDocumentAndGivesTheOutputUp) {
     Command command;
     command.form.CheckBox2->setChecked(true);
     command.folder.Write("t.txt", Lines({"one", "two", "three"}));
@@ -297,7 +301,8 @@ TEST(PrintCommand, APrinterFailureEndsTheOpenDocumentKeepingWhatWasPrinted) {
     EXPECT_EQ(command.Documents(), 1);
     EXPECT_EQ(command.printer.recording.Count(SurfaceOp::EndDoc), 1);
     EXPECT_FALSE(command.printer.recording.Printing());
-    EXPECT_EQ(command.printer.finished, 1);
+    EXPECT_EQ(command.printer.finished, 0);
+    EXPECT_EQ(command.printer.abandoned, 1);
     EXPECT_EQ(command.form.Printer, nullptr);
     EXPECT_FALSE(command.form.Panel1->isHidden()) << "the options panel is back";
 }

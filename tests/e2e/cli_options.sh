@@ -80,11 +80,14 @@ pdftotext all.pdf all.txt
 grep -q "A.TXT .*RUNNING PAGE #1" all.txt || fail "a.txt is not running page 1"
 grep -q "U.PAS .*RUNNING PAGE #2" all.txt || fail "u.pas is not running page 2"
 
-# The worst outcome is the exit status; the other files still print.
+# The worst outcome is the exit status; the other files still print. A
+# command line that failed leaves no PDF (nor replaces an earlier one).
 row 1 "Can't print this file..." -o some.pdf a.txt other.xyz u.pas
+pdftotext some.pdf some.txt
+grep -q "U.PAS .*RUNNING PAGE #2" some.txt || fail "after a file it cannot print the next one does not print on"
 row 2 "Cannot open file $work/missing.txt" -o worst.pdf a.txt missing.txt other.xyz u.pas
-pdftotext worst.pdf worst.txt
-grep -q "U.PAS .*RUNNING PAGE #2" worst.txt || fail "after a failed file the next one does not print on"
+grep -q "u.pas: page 1" out || fail "after a failed file the next one does not print"
+[ ! -e worst.pdf ] || fail "a command line that failed left a PDF"
 
 # Today's project files: a Lazarus program by its .lpi, its units in the
 # .lpi's order; a damaged one stops with an error naming it.

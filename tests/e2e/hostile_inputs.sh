@@ -84,6 +84,16 @@ print 2 "Text greater than 64 MiB: $work/huge.pas" huge.pas
 truncate -s 1G huge.txt
 print 2 "Text greater than 64 MiB: $work/huge.txt" huge.txt
 
+# Letters of scripts no installed font has (Malayalam, Devanagari, Tibetan,
+# Tamil, Sinhala, Ethiopic) print as the body font's box in a unit and in a
+# text file, and still copy as themselves.
+scripts='ഇ हिन्दी ཀ தமிழ் සිංහල ሀገር'
+for file in scripts.pas scripts.txt; do
+    printf 'unit Scripts;\n// %s\nend.\n' "$scripts" >"$file"
+    print 0 'Done!' --boxes "$file"
+    pdftotext "$work/out.pdf" - | grep -qF -- "$scripts" || fail "$file: the letters do not copy"
+done
+
 # Names outside ASCII, given and shown in the shell's encoding.
 echo 'unit café; end.' >café.pas
 print 0 "$work/café.pas" café.pas

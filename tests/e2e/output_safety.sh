@@ -68,18 +68,18 @@ plain)
     printf 'unit One;\nend.\n' >ONE.PAS
 
     # Interrupted while printing: the earlier PDF stays whole, nothing is left
-    # beside it, and the exit status tells which signal ended the run.
-    for signal in INT:130 TERM:143; do
+    # beside it (not even after SIGKILL: the new file has no name until it is
+    # complete), and the exit status tells which signal ended the run.
+    for signal in INT:130 TERM:143 HUP:129 KILL:137; do
         echo "$earlier" >long.pdf
         set +e
         "$qor_print" --pdf long.pdf LONG.DPR 2>"$work/err" &
         pid=$!
         for _ in $(seq 1 600); do
-            [ "$(temporaries "$work")" -gt 0 ] && break
+            grep -q ': page 1 2' "$work/err" && break
             sleep 0.05
         done
-        [ "$(temporaries "$work")" -gt 0 ] || fail "no temporary PDF appeared while printing"
-        sleep 0.3
+        grep -q ': page 1 2' "$work/err" || fail "SIG${signal%:*}: the print did not get going"
         kill -"${signal%:*}" $pid
         wait $pid
         status=$?
@@ -88,6 +88,61 @@ plain)
         [ "$(cat long.pdf)" = "$earlier" ] || fail "SIG${signal%:*}: the earlier PDF was changed"
         [ "$(temporaries "$work")" -eq 0 ] || fail "SIG${signal%:*}: a temporary PDF was left"
     done
+
+    # A reader of the report that goes away: the run ends as by SIGPIPE,
+    # leaving the earlier PDF and nothing else.
+    echo "$earlier" >long.pdf
+    set +e
+    "$qor_print" --pdf long.pdf LONG.DPR 2>&1 | head -c 10 >/dev/null
+    status=${PIPESTATUS[0]}
+    set -e
+    [ "$status" -eq 141 ] || fail "SIGPIPE: exit $status, not 141"
+    [ "$(cat long.pdf)" = "$earlier" ] || fail "SIGPIPE: the earlier PDF was changed"
+    [ "$(temporaries "$work")" -eq 0 ] || fail "SIGPIPE: a temporary PDF was left"
+
+    # A file-size limit is an I/O error with its reason, not a signal.
+    echo "$earlier" >long.pdf
+    set +e
+    (ulimit -f 100 && exec "$qor_print" --pdf long.pdf LONG.DPR) >/dev/null 2>"$work/err"
+    status=$?
+    set -e
+    [ $status -eq 2 ] || fail "file-size limit: exit $status, not 2"
+    has_line 'I/O error 101'
+    has_line "Cannot write $work/long.pdf: File too large"
+    [ "$(cat long.pdf)" = "$earlier" ] || fail "file-size limit: the earlier PDF was changed"
+    [ "$(temporaries "$work")" -eq 0 ] || fail "file-size limit: a temporary PDF was left"
+
+    # A replaced PDF keeps its mode; a new one gets the usual mode.
+    echo "$earlier" >private.pdf
+    chmod 0600 private.pdf
+    run 0 --pdf private.pdf ONE.PAS
+    [ "$(stat -c %a private.pdf)" = 600 ] || fail "the mode became $(stat -c %a private.pdf)"
+    (umask 022 && run 0 --pdf fresh.pdf ONE.PAS)
+    [ "$(stat -c %a fresh.pdf)" = 644 ] || fail "a new PDF has mode $(stat -c %a fresh.pdf)"
+
+    # A failed command leaves the earlier PDF, and no PDF where there was none.
+    printf 'program Broken;\nuses\n  A in '\''ONE.PAS'\'',\n  B in '\''HUGE.PAS'\'';\nbegin end.\n' >BROKEN.DPR
+    head -c 40000 /dev/zero >HUGE.PAS  # no text: refused, the command fails
+    echo "$earlier" >broken.pdf
+    run 2 --pdf broken.pdf BROKEN.DPR
+    [ "$(cat broken.pdf)" = "$earlier" ] || fail "a failed command replaced the earlier PDF"
+    run 2 --pdf none.pdf BROKEN.DPR
+    [ ! -e none.pdf ] || fail "a failed command left a PDF where there was none"
+
+    # Without a session runtime folder, the private one is made without
+    # following a link or changing a folder that is there.
+    mkdir -p "$work/tmp" "$work/victim"
+    chmod 0755 "$work/victim"
+    ln -s "$work/victim" "$work/tmp/qor-print-runtime-$(id -u)"
+    (unset XDG_RUNTIME_DIR && TMPDIR="$work/tmp" run 0 --pdf runtime.pdf ONE.PAS)
+    [ "$(stat -c %a "$work/victim")" = 755 ] || fail "a linked folder's mode was changed"
+    [ -L "$work/tmp/qor-print-runtime-$(id -u)" ] || fail "the planted link was replaced"
+    rm "$work/tmp/qor-print-runtime-$(id -u)"
+    mkdir -m 0755 "$work/tmp/qor-print-runtime-$(id -u)"
+    (unset XDG_RUNTIME_DIR && TMPDIR="$work/tmp" run 0 --pdf runtime.pdf ONE.PAS)
+    [ "$(stat -c %a "$work/tmp/qor-print-runtime-$(id -u)")" = 755 ] ||
+        fail "a folder that was there had its mode changed"
+    ! grep -q 'QStandardPaths' "$work/err" || fail "the runtime folder was not private"
 
     # Two runs on one target at once leave one whole PDF: one run's or the other's.
     set +e
@@ -127,6 +182,16 @@ plain)
     XDG_RUNTIME_DIR="$work/runtime" QOR_DEBUG=1 run 0 --pdf quiet.pdf ONE.PAS
     grep -q 'QStandardPaths' "$work/err" || fail "QOR_DEBUG did not show Qt's warning"
 
+    # The help and the version on a full device, as the listings.
+    for option in --help --version; do
+        set +e
+        "$qor_print" $option >/dev/full 2>"$work/err"
+        status=$?
+        set -e
+        [ $status -eq 2 ] || fail "$option to a full device: exit $status, not 2"
+        has_line 'qor-print: cannot write to standard output: No space left on device'
+    done
+
     # The listings on a full device and on a closed pipe.
     data=$source_dir/tests/data
     for listing in "--table $data/tables/EMPLOYEE.DB" "--form-text $data/forms/Commands.dfm"; do
@@ -165,6 +230,33 @@ root)
     [ "$(cat full/long.pdf)" = "$earlier" ] || fail "the earlier PDF was changed"
     [ "$(ls -A full)" = long.pdf ] || fail "left on the full disk: $(ls -A full)"
 
+    # A planted link in a shared sticky folder: one of another user's is
+    # never followed, one of the user's own is; a link to a file that is no
+    # PDF is refused. Whatever is refused stays as it was.
+    mkdir -m 1777 "$work/shared"
+    printf 'unit One;\nend.\n' >ONE.PAS
+    echo "$earlier" >"$work/victim.pdf"
+    printf 'program Victim;\n' >"$work/victim.pas"
+    ln -s "$work/victim.pdf" "$work/shared/others.pdf"
+    chown -h nobody "$work/shared/others.pdf"
+    run 2 --pdf "$work/shared/others.pdf" ONE.PAS
+    has_line 'I/O error 160'
+    [ "$(cat "$work/victim.pdf")" = "$earlier" ] || fail "another user's link was followed"
+    ln -s "$work/victim.pas" "$work/shared/source.pdf"
+    run 2 --pdf "$work/shared/source.pdf" ONE.PAS
+    [ "$(cat "$work/victim.pas")" = 'program Victim;' ] || fail "a link to a source was followed"
+    ln -s "$work/victim.pdf" "$work/shared/own.pdf"
+    run 0 --pdf "$work/shared/own.pdf" ONE.PAS
+    pdftotext "$work/victim.pdf" - | grep -q 'unit One;' || fail "the user's own link was not followed"
+    [ -L "$work/shared/own.pdf" ] || fail "the user's own link was replaced"
+
+    # A replaced PDF keeps its group.
+    echo "$earlier" >grouped.pdf
+    chgrp nogroup grouped.pdf
+    chmod 0640 grouped.pdf
+    run 0 --pdf grouped.pdf ONE.PAS
+    [ "$(stat -c %G:%a grouped.pdf)" = nogroup:640 ] || fail "group and mode became $(stat -c %G:%a grouped.pdf)"
+
     # A read-only settings folder with no settings file: qor-print only reads
     # the settings, so nothing is reported and the print goes on.
     mount_tmpfs "$work/readonly" ro,size=16k
@@ -192,6 +284,31 @@ cups)
     done
     job=$(ls "$QOR_JOB_DIR" | sort -n | tail -n 1)
     pdftotext "$QOR_JOB_DIR/$job" - | grep -q 'unit Streamed;' || fail "the job did not arrive whole"
+
+    # An interrupted run withdraws the job it was sending: none stays waiting
+    # for the rest of its document.
+    make_long_project
+    for signal in INT:130 TERM:143 HUP:129; do
+        set +e
+        "$qor_print" --printer "$QOR_TEST_QUEUE" LONG.DPR 2>"$work/err" &
+        pid=$!
+        for _ in $(seq 1 600); do
+            grep -q ': page 1 2' "$work/err" && break
+            sleep 0.05
+        done
+        grep -q ': page 1 2' "$work/err" || fail "SIG${signal%:*}: the print did not get going"
+        kill -"${signal%:*}" $pid
+        wait $pid
+        status=$?
+        set -e
+        [ $status -eq "${signal#*:}" ] || fail "SIG${signal%:*}: exit $status, not ${signal#*:}"
+        for _ in $(seq 1 100); do
+            [ -z "$(lpstat -o "$QOR_TEST_QUEUE")" ] && break
+            sleep 0.2
+        done
+        [ -z "$(lpstat -o "$QOR_TEST_QUEUE")" ] ||
+            fail "SIG${signal%:*}: a job was left waiting: $(lpstat -o "$QOR_TEST_QUEUE")"
+    done
 
     # A queue that does not exist is named, with the scheduler's reason.
     run 2 --printer qor_no_such_queue STREAMED.PAS

@@ -89,6 +89,47 @@ names)
     (export XDG_CONFIG_HOME="$work/first-start" && cd "$work/Магазин" &&
         run 0 "$work/help.pdf" "Магазин1.pas")
     [ ! -e "$work/first-start/THEQOR16.INI" ] || fail "qor-print wrote the settings file"
+    # Nor through a settings file that is a link, and with no home folder it
+    # makes no configuration folder where it runs.
+    mkdir -p "$work/linked-settings" "$work/nohome"
+    printf '[Options]\r\nBoxes=1\r\n' >"$work/elsewhere.ini"
+    cp "$work/elsewhere.ini" "$work/elsewhere.before"
+    ln -s "$work/elsewhere.ini" "$work/linked-settings/THEQOR16.INI"
+    (export XDG_CONFIG_HOME="$work/linked-settings" && cd "$work/Магазин" &&
+        run 0 "$work/help.pdf" "Магазин1.pas")
+    cmp -s "$work/elsewhere.ini" "$work/elsewhere.before" || fail "written through a linked settings file"
+    [ -L "$work/linked-settings/THEQOR16.INI" ] || fail "the linked settings file was replaced"
+    cp "$work/Магазин/Магазин1.pas" "$work/nohome/unit1.pas"
+    (unset HOME XDG_CONFIG_HOME && cd "$work/nohome" && run 0 "$work/help.pdf" unit1.pas)
+    [ "$(ls -A "$work/nohome")" = unit1.pas ] || fail "left where it ran: $(ls -A "$work/nohome")"
+
+    # Control characters in a name are shown escaped: a crafted name cannot
+    # steer the terminal. A form's text is data and comes out as it is.
+    mkdir -p "$work/escapes"
+    crafted=$(printf 'a\033]0;owned\007b.pas')
+    printf 'unit A;\r\nend.\r\n' >"$work/escapes/$crafted"
+    (cd "$work/escapes" && run 0 "$work/escapes.pdf" "$crafted")
+    if grep -q "$(printf '[\033\007]')" "$work/err"; then fail "a control character reached the terminal"; fi
+    has "$work/err" 'a\x1B]0;owned\x07b.pas'
+    (cd "$work/escapes" && run 2 "$work/escapes.pdf" "missing$crafted")
+    if grep -q "$(printf '[\033\007]')" "$work/err"; then fail "a control character reached the terminal"; fi
+    printf 'object Form1: TForm1\r\n  Caption = '\''\033]0;title\007'\''\r\nend\r\n' >"$work/escapes/f.dfm"
+    "$qor_print" --form-text "$work/escapes/f.dfm" >"$work/escapes/f.txt"
+    cmp -s "$work/escapes/f.dfm" "$work/escapes/f.txt" || fail "--form-text changed the form's bytes"
+
+    # A name that is no UTF-8 (Latin-1, as old archives unpack) opens from the
+    # command line and from a project, and shows with its bad bytes replaced.
+    mkdir -p "$work/latin1"
+    latin1=$(printf '\351t\351')
+    printf 'unit Ete;\r\n{ summer }\r\nend.\r\n' >"$work/latin1/$latin1.pas"
+    printf 'program Seasons;\r\nuses\r\n  Ete in '\''%s.pas'\'';\r\nbegin\r\nend.\r\n' "$latin1" \
+        >"$work/latin1/SEASONS.DPR"
+    (cd "$work/latin1" && run 0 "$work/latin1.pdf" --no-include-dfm "$latin1.pas")
+    pdftotext "$work/latin1.pdf" - | grep -qF '{ summer }' || fail "the Latin-1 name did not print"
+    has "$work/err" "$(printf '\357\277\275t\357\277\275.pas')"
+    run 0 "$work/latin1.pdf" --no-include-dfm "$work/latin1/SEASONS.DPR"
+    [ "$(pdftotext "$work/latin1.pdf" - | grep -cF '{ summer }')" = 1 ] ||
+        { cat "$work/err"; fail "the project's Latin-1 unit did not print"; }
 
     # A path typed in another letter case from another folder finds the
     # project, and its units are those of the project's own folder.

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 std::string Inflated(const std::string& bytes, std::size_t size) {
@@ -50,6 +54,39 @@ TEST(BackgroundDeflate, EachPieceComesBackAsItsOwnDeflatedBytes) {
     // A document given up half way leaves a piece started and never taken:
     // the end waits for it (the sanitizers see nothing left behind).
     deflater.Start(Piece(2000000, 6));
+}
+
+// A process that may not have another thread (the user's process limit is
+// reached) still gets every piece deflated: in line, as it is started.
+TEST(BackgroundDeflate, WithoutAThreadEachPieceIsDeflatedInLine) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run as a user with a process limit";
+    const std::vector<std::string> pieces = {Piece(0, 2), Piece(70000, 3), Piece(40000, 2)};
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A user with no other process: the limit of one is this process itself.
+        const rlimit one{1, 1};
+        if (setgid(65534) != 0 || setuid(65534) != 0 || setrlimit(RLIMIT_NPROC, &one) != 0)
+            _exit(3);
+        BackgroundDeflate deflater(6);
+        if (deflater.InBackground())
+            _exit(4);
+        for (const std::string& piece : pieces) {
+            deflater.Start(piece);
+            if (!deflater.Busy())
+                _exit(5);
+            const BackgroundDeflate::Packed packed = deflater.Take();
+            if (!packed.deflated || Inflated(packed.bytes, piece.size() + 1) != piece ||
+                deflater.Busy())
+                _exit(6);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

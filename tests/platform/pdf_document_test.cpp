@@ -630,8 +630,8 @@ TEST_F(PdfDocumentTest, AFontShowingOnlyTheMissingGlyphIsWritten) {
     ASSERT_EQ(fonts.size(), 1u) << FontListing(path);
     EXPECT_TRUE(fonts[0].embedded);
     EXPECT_FALSE(RenderPdfPage(path, 1, 300).isNull());
-    // The missing-character glyph stands for many characters: it copies as none.
-    EXPECT_EQ(QString::fromStdString(PdfText(path)).trimmed(), "");
+    // The missing-character glyph copies as each character it stands for.
+    EXPECT_EQ(QString::fromStdString(PdfText(path)).trimmed(), QStringLiteral("\u4E00\u4E01"));
 }
 
 TEST_F(PdfDocumentTest, ManyPagesStayValidAndTheWriterDoesNotGrowPerPage) {

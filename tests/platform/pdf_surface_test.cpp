@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPrinter>
@@ -248,6 +250,84 @@ TEST_F(PdfPrinterSurfaceTest, LettersOfEveryScriptReachThePdf) {
     EXPECT_TRUE(fallback) << ::testing::PrintToString(fonts.size());
 }
 
+// Letters of scripts no installed font has print as the body font's
+// missing-glyph box, each still copying as itself, whether the renderer
+// draws them one at a time or the text channel writes them as lines.
+TEST_F(PdfPrinterSurfaceTest, LettersNoFontHasPrintAsBoxesThatCopyAsThemselves) {
+    // Malayalam, Devanagari, Tibetan, Tamil, Sinhala, Ethiopic, Khmer, Myanmar.
+    const std::string words[] = {"ഇ", "हिन्दी", "ཀཁ", "தமிழ்", "සිංහල", "ሀገር", "ខ្មែរ", "မြန်မာ"};
+    const std::string canvas = PdfPath("canvas.pdf");
+    const std::string text = PdfPath("text.pdf");
+    {
+        auto surface = MakePdfFileSurface(canvas);
+        surface->BeginDoc("UNIT1.PAS");
+        int y = 100;
+        for (const bool glyphRuns : {true, false}) {
+            surface->SetGlyphRuns(glyphRuns);
+            for (const int style : {0, int{StyleBold}, int{StyleItalic | StyleUnderline}}) {
+                for (const std::string& word : words) {
+                    SetFont(*surface, "Courier New", 10, style);
+                    int x = 325;
+                    surface->TextOut(x, y, "// ");
+                    x += surface->TextWidth("// ");
+                    for (std::size_t at = 0; at < word.size();) {
+                        std::size_t length = 1;
+                        while (at + length < word.size() &&
+                               (static_cast<unsigned char>(word[at + length]) & 0xC0) == 0x80)
+                            ++length;
+                        const std::string one = word.substr(at, length);
+                        surface->TextOut(x, y, one);
+                        const int width = surface->TextWidth(one);
+                        EXPECT_GT(width, 0) << word;
+                        x += width;
+                        at += length;
+                    }
+                    surface->TextOut(x, y, " end");
+                    surface->TextOut(1500, y, word + " whole");
+                    EXPECT_GT(surface->TextWidth(word + " whole"), surface->TextWidth(" whole"));
+                    y += 45;
+                }
+            }
+        }
+        surface->EndDoc();
+        surface->Finish();
+    }
+    {
+        auto surface = MakePdfFileSurface(text);
+        TextChannel prn;
+        prn.Assign(surface.get());
+        prn.Rewrite("README.TXT");
+        for (const std::string& word : words) {
+            prn.Write("line " + word + " end");
+            prn.WriteLn();
+        }
+        prn.Close();
+        surface->Finish();
+    }
+    for (const std::string& path : {canvas, text}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(PdfPageCount(path), 1);
+        const std::string copied = PdfText(path);
+        for (const std::string& word : words)
+            EXPECT_NE(copied.find(word), std::string::npos) << word << "\n" << copied;
+        // Only the body font is embedded: no box of Qt's own without a font.
+        for (const PdfFont& font : PdfFonts(path)) {
+            EXPECT_TRUE(font.embedded) << font.name;
+            EXPECT_EQ(font.name.rfind("Liberation", 0), 0u) << font.name;
+        }
+        // Each box takes the room of the body font's box.
+        for (const std::string& word : words) {
+            bool found = false;
+            for (const PdfWord& shown : PdfWords(path))
+                if (shown.text.find(word) != std::string::npos) {
+                    found = true;
+                    EXPECT_GT(shown.box[2] - shown.box[0], 4.0) << word;
+                }
+            EXPECT_TRUE(found) << word;
+        }
+    }
+}
+
 TEST_F(PdfPrinterSurfaceTest, DocumentsOfOneCommandArePagesOfOneFile) {
     const std::string path = PdfPath("project.pdf");
     {
@@ -270,20 +350,46 @@ TEST_F(PdfPrinterSurfaceTest, DocumentsOfOneCommandArePagesOfOneFile) {
     EXPECT_NE(PdfText(path, 3).find("the unit on a page of its own"), std::string::npos);
 }
 
-TEST_F(PdfPrinterSurfaceTest, FailedCommandStillLeavesACompletePdf) {
-    const std::string path = PdfPath("failed.pdf");
-    try {
-        auto surface = MakePdfFileSurface(path);
-        surface->BeginDoc("UNIT1.PAS");
-        surface->TextOut(325, 100, "printed before the failure");
-        surface->NewPage();
-        surface->TextOut(325, 100, "second page");
-        throw PlatformError("Cannot open file UNIT2.PAS");
-    } catch (const PlatformError&) {
+// A command that failed, whether given up or never finished, leaves the
+// earlier file as it was, and no file where there was none.
+TEST_F(PdfPrinterSurfaceTest, FailedCommandKeepsTheEarlierFile) {
+    const std::string earlier = "%PDF-1.4 the earlier file\n";
+    for (const bool hadFile : {true, false}) {
+        for (const bool abandoned : {true, false}) {
+            SCOPED_TRACE(std::to_string(hadFile) + std::to_string(abandoned));
+            const std::string path = PdfPath("failed.pdf");
+            QFile::remove(QString::fromStdString(path));
+            if (hadFile) {
+                QFile file(QString::fromStdString(path));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(earlier.data(), qint64(earlier.size()));
+            }
+            try {
+                auto surface = MakePdfFileSurface(path);
+                surface->BeginDoc("UNIT1.PAS");
+                surface->TextOut(325, 100, "printed before the failure");
+                surface->NewPage();
+                surface->TextOut(325, 100, "second page");
+                if (abandoned) {
+                    surface->EndDoc();
+                    surface->Abandon();
+                }
+                throw PlatformError("Cannot open file UNIT2.PAS");
+            } catch (const PlatformError&) {
+            }
+            QFile file(QString::fromStdString(path));
+            if (hadFile) {
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(file.readAll().toStdString(), earlier);
+            } else {
+                EXPECT_FALSE(file.exists());
+            }
+            EXPECT_EQ(QDir(dir.path())
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                          .size(),
+                      hadFile ? 1 : 0);
+        }
     }
-    ASSERT_EQ(PdfPageCount(path), 2);
-    EXPECT_NE(PdfText(path, 1).find("printed before the failure"), std::string::npos);
-    EXPECT_NE(PdfText(path, 2).find("second page"), std::string::npos);
 }
 
 // Text mode: the channel lays the lines out and the surface ends the
@@ -363,6 +469,7 @@ TEST_F(PdfPrinterSurfaceTest, PrintDialogsFileChoiceGivesAPdfOnItsPaper) {
         surface->BeginDoc("chosen");
         surface->TextOut(325, 100, "printed to the chosen file");
         surface->EndDoc();
+        surface->Finish();
     }
     EXPECT_NE(PdfText(path).find("printed to the chosen file"), std::string::npos);
     EXPECT_NE(RunTool("pdfinfo", {path}).output.find("612 x 792 pts"), std::string::npos);
@@ -541,6 +648,7 @@ TEST_F(PdfPrinterSurfaceTest, EveryCharacterLandsWhereQtsPainterPutsIt) {
         auto surface = MakePdfFileSurface(path);
         surface->SetGlyphRuns(glyphRuns);
         DrawEveryCharacter(*surface);
+        surface->Finish();
         return path;
     };
     const std::string table = write("table.pdf", true);

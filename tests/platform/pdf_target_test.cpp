@@ -2,6 +2,7 @@
 // earlier file only when complete, and every failure to write it is an error.
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -95,6 +96,131 @@ TEST_F(PdfTarget, ALinkedTargetReplacesTheFileItLinksTo) {
     EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
     EXPECT_NE(PdfText(real).find("LINKED.PAS page 1"), std::string::npos);
     EXPECT_EQ(Listing(), "link.pdf real.pdf");
+}
+
+// The target is resolved once, as the kernel's protected-links rule would:
+// in a sticky folder anyone may write to, only a link of the user's own or
+// of the folder's owner is followed. A link to a file that is no PDF is
+// refused where only a PDF may be replaced.
+TEST_F(PdfTarget, ALinkIsFollowedOnlyWhereTheKernelWouldFollowIt) {
+    struct Case {
+        const char* name;
+        bool shared;      // a sticky folder anyone may write to
+        bool othersLink;  // the link belongs to another user
+        bool victimIsPdf;
+        PdfTargetRule rule;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"own link in a shared folder", true, false, true, PdfTargetRule::OnlyOverAPdf, true},
+        {"other's link in a shared folder", true, true, true, PdfTargetRule::OnlyOverAPdf, false},
+        {"other's link, any file", true, true, true, PdfTargetRule::AnyRegularFile, false},
+        {"other's link in a private folder", false, true, true, PdfTargetRule::OnlyOverAPdf, true},
+        {"link to a text", false, false, false, PdfTargetRule::OnlyOverAPdf, false},
+        {"link to a text, any file", false, false, false, PdfTargetRule::AnyRegularFile, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.othersLink && geteuid() != 0) {
+            std::cout << "[  SKIPPED ] " << c.name << ": a link of another user needs root\n";
+            continue;
+        }
+        QTemporaryDir place;
+        const std::string folder = place.filePath("folder").toStdString();
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        if (c.shared) {
+            ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
+        }
+        const std::string victim = place.filePath("victim").toStdString();
+        const std::string before = c.victimIsPdf ? Earlier : "program Victim;\n";
+        WriteFile(victim, before);
+        const std::string link = folder + "/out.pdf";
+        ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+        if (c.othersLink) {
+            ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+        }
+        auto surface = MakePdfFileSurface(link, std::nullopt, c.rule);
+        if (c.replaced) {
+            PrintPages(*surface, "LINKED.PAS", 1);
+            surface->Finish();
+            EXPECT_NE(PdfText(victim).find("LINKED.PAS page 1"), std::string::npos);
+        } else {
+            EXPECT_EQ(PlatformErrorOf([&] { surface->BeginDoc("LINKED.PAS"); }), "I/O error 160");
+            surface.reset();
+            EXPECT_EQ(ReadFile(victim), before);
+        }
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
+        EXPECT_EQ(
+            QDir(QString::fromStdString(folder))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .join(' ')
+                .toStdString(),
+            "out.pdf");
+    }
+}
+
+// Once started, the output replaces the file it checked: a link put in the
+// target's place later is replaced itself, the file it names untouched.
+TEST_F(PdfTarget, ALinkSwappedInWhilePrintingIsNotFollowed) {
+    const std::string path = Path("out.pdf");
+    const std::string victim = Path("victim.txt");
+    WriteFile(path, Earlier);
+    WriteFile(victim, "program Victim;\n");
+    auto surface = MakePdfFileSurface(path, std::nullopt, PdfTargetRule::OnlyOverAPdf);
+    PrintPages(*surface, "UNIT1.PAS", 2);
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0);
+    surface->Finish();
+    EXPECT_EQ(ReadFile(victim), "program Victim;\n");
+    EXPECT_FALSE(QFileInfo(QString::fromStdString(path)).isSymLink());
+    EXPECT_EQ(PdfPageCount(path), 2);
+}
+
+// The new file is unnamed until it is complete: nothing shows beside the
+// target while printing, so that even a killed run leaves nothing.
+TEST_F(PdfTarget, NoTemporaryNameShowsWhilePrinting) {
+    const std::string path = Path("out.pdf");
+    WriteFile(path, Earlier);
+    auto surface = MakePdfFileSurface(path);
+    PrintPages(*surface, "UNIT1.PAS", 3);
+    EXPECT_EQ(Listing(), "out.pdf");
+    surface->Finish();
+    EXPECT_EQ(Listing(), "out.pdf");
+    EXPECT_EQ(PdfPageCount(path), 3);
+}
+
+// Replacing a file keeps its mode, and its group where the user may give it,
+// as an editor saving it would.
+TEST_F(PdfTarget, TheEarlierFilesModeAndGroupStay) {
+    struct Case {
+        mode_t mode;
+        gid_t group;  // 0: the user's own
+    };
+    const Case cases[] = {{0600, 0}, {0640, 0}, {0604, 0}, {0660, 65534}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        if (c.group != 0 && geteuid() != 0) {
+            std::cout << "[  SKIPPED ] a group of another user needs root\n";
+            continue;
+        }
+        const std::string path = Path("kept.pdf");
+        WriteFile(path, Earlier);
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        if (c.group != 0) {
+            ASSERT_EQ(chown(path.c_str(), static_cast<uid_t>(-1), c.group), 0);
+        }
+        struct stat before = {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        auto surface = MakePdfFileSurface(path);
+        PrintPages(*surface, "UNIT1.PAS", 1);
+        surface->Finish();
+        struct stat after = {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << "the file was replaced";
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(PdfPageCount(path), 1);
+    }
 }
 
 // A FIFO would block the program for ever; a device or a folder cannot take
