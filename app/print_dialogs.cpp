@@ -30,7 +30,7 @@ QStringList OpenDialog1Filters() {
 }
 
 std::string ChosenFile(const QString& selected) {
-    const std::string path = PathToName(QFileInfo(selected).absoluteFilePath());
+    std::string path = PathToName(QFileInfo(selected).absoluteFilePath());
     // A name typed in another letter case still leads to the file's own folder.
     EnterFolderOf(path);
     return path;
