@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
@@ -40,7 +42,7 @@ namespace {
 class Scaler {
   public:
     explicit Scaler(const QWidget* window) : factor_(window->logicalDpiX() / 120.0) {}
-    int operator()(int value) const { return static_cast<int>(value * factor_ + 0.5); }
+    int operator()(int value) const { return static_cast<int>(std::lround(value * factor_)); }
     void Place(QWidget* widget, int left, int top, int width, int height) const {
         widget->setGeometry((*this)(left), (*this)(top), (*this)(width), (*this)(height));
     }

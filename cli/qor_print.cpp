@@ -265,6 +265,7 @@ int Print(int argc, char** argv, CommandLine& request) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): one that gets this far ends the run, as it should
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = ParseCommandLine(args);

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TForm1& form = Window();
     PrintJob.Reset();
     SetOptions(form, data[0]);
-    const std::string path = FuzzFolder() + "/" + FileOfKind[data[0] % 4];
+    std::string path = FuzzFolder() + "/" + FileOfKind[data[0] % 4];
     WriteFuzzFile(path, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     // Units and forms are named relative to the file's folder, as the open
     // dialog leaves it; the fuzzer's own paths may be relative to where it ran.

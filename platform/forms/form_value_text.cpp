@@ -123,7 +123,7 @@ std::u32string DecodeUtf16(std::string_view bytes) {
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
             const char32_t low = unitAt(i + 1);
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                codes += 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                codes += static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                 ++i;
                 continue;
             }

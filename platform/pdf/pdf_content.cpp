@@ -103,8 +103,8 @@ void PdfContent::StartText(int font, double size, double y, double slant, std::i
     lineStarted_ = false;
 }
 
-void PdfContent::Glyph(std::uint16_t code, int width, double given) {
-    const double x = OnGlyphGrid(given);
+void PdfContent::Glyph(std::uint16_t code, int width, double x) {
+    x = OnGlyphGrid(x);
     const double size = static_cast<double>(size_) / 1000;
     if (!lineStarted_) {
         const std::int64_t start = Millionths(x);

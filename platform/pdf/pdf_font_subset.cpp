@@ -3,56 +3,43 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/fonts/font_table_fields.h"
-#include "platform/fonts/truetype_subset.h"
+#include <hb-ot.h>
+
+#include "platform/fonts/font_subset.h"
 #include "platform/pdf/pdf_output.h"
 #include "platform/pdf/pdf_syntax.h"
 
 namespace {
 
-// Signed fields of a font table.
-int S16(const QByteArray& table, int at) {
-    return static_cast<std::int16_t>(FontU16(table, at));
-}
-
-std::int32_t S32(const QByteArray& table, int at) {
-    return static_cast<std::int32_t>(FontU32(table, at));
+// A signed big-endian field of `bytes` bytes at `at` in one of the face's
+// tables; 0 where the table ends first.
+std::int32_t Field(hb_face_t* face, hb_tag_t tag, unsigned at, unsigned bytes) {
+    const HarfBuzzBlob table(hb_face_reference_table(face, tag));
+    unsigned length = 0;
+    const char* const data = hb_blob_get_data(table.get(), &length);
+    if (at + bytes > length)
+        return 0;
+    std::uint32_t value = 0;
+    for (unsigned i = 0; i < bytes; ++i)
+        value = value << 8 | static_cast<unsigned char>(data[at + i]);
+    return bytes == 2 ? static_cast<std::int16_t>(value) : static_cast<std::int32_t>(value);
 }
 
 bool PostScriptCharacter(char c) {
     return c > 0x20 && c < 0x7F && std::string_view("()<>[]{}/%").find(c) == std::string_view::npos;
 }
 
-// Name 6 of the name table, from the Windows (UTF-16) or the Macintosh
-// (single-byte) records; empty when there is none.
-QByteArray PostScriptName(const QByteArray& table) {
-    const int count = static_cast<int>(FontU16(table, 2));
-    const int strings = static_cast<int>(FontU16(table, 4));
-    QByteArray mac;
-    for (int i = 0; i < count; ++i) {
-        const int record = 6 + 12 * i;
-        if (FontU16(table, record + 6) != 6)
-            continue;
-        const unsigned platform = FontU16(table, record);
-        const int length = static_cast<int>(FontU16(table, record + 8));
-        const int start = strings + static_cast<int>(FontU16(table, record + 10));
-        if (start + length > table.size())
-            continue;
-        const QByteArray bytes = table.mid(start, length);
-        if (platform == 3 || platform == 0) {
-            QByteArray name;
-            for (int k = 1; k < bytes.size(); k += 2)
-                if (bytes[k - 1] == 0 && PostScriptCharacter(bytes[k]))
-                    name += bytes[k];
-            if (!name.isEmpty())
-                return name;
-        } else if (platform == 1 && mac.isEmpty()) {
-            for (const char c : bytes)
-                if (PostScriptCharacter(c))
-                    mac += c;
-        }
-    }
-    return mac;
+// The face's PostScript name (name 6), as far as it is made of characters
+// a PDF name may hold; empty when there is none.
+QByteArray PostScriptName(hb_face_t* face) {
+    char name[128];
+    unsigned size = sizeof name;
+    hb_ot_name_get_utf8(face, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &size, name);
+    QByteArray kept;
+    for (unsigned i = 0; i < size; ++i)
+        if (PostScriptCharacter(name[i]))
+            kept += name[i];
+    return kept;
 }
 
 QByteArray FamilyWithoutSpaces(const QRawFont& raw) {
@@ -63,13 +50,18 @@ QByteArray FamilyWithoutSpaces(const QRawFont& raw) {
     return name.isEmpty() ? QByteArray("Font") : name;
 }
 
-// The widths by code: runs of one width (all of a fixed-pitch font) as
+// The widths of the codes shown (-1 for a code not shown) by blocks of
+// consecutive codes: runs of one width (all of a fixed-pitch font) as
 // "first last width", the rest as "first [width width ...]".
 void AppendWidths(std::string& out, const std::vector<int>& widths) {
     constexpr std::size_t kShortestRun = 6;  // shorter ones are no shorter as a range
     const std::size_t count = widths.size();
     std::size_t code = 0;
     while (code < count) {
+        if (widths[code] < 0) {
+            ++code;
+            continue;
+        }
         std::size_t run = code + 1;
         while (run < count && widths[run] == widths[code])
             ++run;
@@ -84,10 +76,10 @@ void AppendWidths(std::string& out, const std::vector<int>& widths) {
             code = run;
             continue;
         }
-        // A list up to where a long run starts.
+        // A list up to where a long run starts or a code is not shown.
         out += " [";
         std::size_t end = code;
-        while (end < count) {
+        while (end < count && widths[end] >= 0) {
             std::size_t same = end + 1;
             while (same < count && widths[same] == widths[end])
                 ++same;
@@ -105,7 +97,7 @@ void AppendWidths(std::string& out, const std::vector<int>& widths) {
     }
 }
 
-// The map from subset numbers to the characters they show, for copying text.
+// The map from codes to the characters they show, for copying text.
 std::string ToUnicodeCMap(const std::vector<char32_t>& characters) {
     std::string out =
         "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
@@ -142,50 +134,45 @@ std::string ToUnicodeCMap(const std::vector<char32_t>& characters) {
 
 }  // namespace
 
-PdfFontSubset::PdfFontSubset(const QRawFont& raw) : raw_(raw) {
-    const QByteArray head = raw.fontTable("head");
-    const QByteArray hhea = raw.fontTable("hhea");
-    hmtx_ = raw.fontTable("hmtx");
-    unitsPerEm_ = static_cast<int>(FontU16(head, 18));
-    if (unitsPerEm_ == 0)
-        unitsPerEm_ = 1000;
-    horizontalMetrics_ = static_cast<int>(std::min<qsizetype>(FontU16(hhea, 34), hmtx_.size() / 4));
-    name_ = PostScriptName(raw.fontTable("name"));
+PdfFontSubset::PdfFontSubset(const QRawFont& raw)
+    : raw_(raw), face_(FaceOf(raw)), font_(hb_font_create(face_.get())) {
+    // Advances in the face's own units.
+    unitsPerEm_ = static_cast<int>(hb_face_get_upem(face_.get()));
+    hb_font_set_scale(font_.get(), unitsPerEm_, unitsPerEm_);
+    name_ = PostScriptName(face_.get());
     if (name_.isEmpty())
         name_ = FamilyWithoutSpaces(raw);
-    codes_.resize(FontU16(raw.fontTable("maxp"), 4));
+    const std::size_t glyphs = std::max(1u, hb_face_get_glyph_count(face_.get()));
+    faceGlyphs_ = glyphs;
+    widths_.assign(glyphs, -1);
+    characters_.assign(glyphs, 0);
     // The post table says whether every glyph is as wide as every other.
-    const QByteArray post = raw.fontTable("post");
-    fixedPitch_ = FontU16(post, 12) != 0 || FontU16(post, 14) != 0;
+    fixedPitch_ = Field(face_.get(), HB_TAG('p', 'o', 's', 't'), 12, 4) != 0;
     // Every subset starts with the missing-character glyph.
     glyphs_.push_back(0);
-    gids_.push_back(0);
-    widths_.push_back(AdvanceOf(0));
-    characters_.push_back(0);
+    widths_[0] = AdvanceOf(0);
 }
 
 bool PdfFontSubset::Embeddable() {
     if (embeddable_ < 0)
-        embeddable_ = horizontalMetrics_ > 0 && SubsetTrueType(raw_, {0}).has_value();
+        embeddable_ = SubsetFont(face_.get(), {0}).has_value();
     return embeddable_ == 1;
 }
 
 int PdfFontSubset::AdvanceOf(quint32 glyph) const {
-    if (horizontalMetrics_ == 0)
-        return 0;
-    const int entry = static_cast<int>(std::min<quint32>(glyph, horizontalMetrics_ - 1));
-    return static_cast<int>(std::lround(FontU16(hmtx_, 4 * entry) * 1000.0 / unitsPerEm_));
+    return static_cast<int>(
+        std::lround(hb_font_get_glyph_h_advance(font_.get(), glyph) * 1000.0 / unitsPerEm_));
 }
 
 std::uint16_t PdfFontSubset::Code(quint32 glyph, char32_t character) {
     shown_ = true;
-    // Subset numbers are 16 bits; a document that shows more glyphs of one
-    // face than that shows the rest as the missing-character glyph.
+    // Codes are 16 bits; a document that shows more missing characters of
+    // one face than that shows the rest as the plain missing-character glyph.
     constexpr std::size_t MaxCodes = 0xFFFF;
     // A glyph the face does not have shows as its missing-character glyph.
     // It copies as the character it stands for: each such character gets a
-    // number of its own that draws glyph 0.
-    if (glyph >= codes_.size() || glyph == 0) {
+    // code of its own past the face's glyphs, which the glyph map sends to 0.
+    if (glyph >= faceGlyphs_ || glyph == 0) {
         if (character == 0)
             return 0;
         const auto known = missing_.find(character);
@@ -194,25 +181,20 @@ std::uint16_t PdfFontSubset::Code(quint32 glyph, char32_t character) {
         if (widths_.size() >= MaxCodes)
             return 0;
         const auto code = static_cast<std::uint16_t>(widths_.size());
-        gids_.push_back(0);
         widths_.push_back(AdvanceOf(0));
         characters_.push_back(character);
         missing_.emplace(character, code);
         return code;
     }
-    std::uint16_t& code = codes_[glyph];
-    if (code == 0) {
-        if (widths_.size() >= MaxCodes)
-            return 0;
-        code = static_cast<std::uint16_t>(widths_.size());
-        gids_.push_back(static_cast<std::uint16_t>(glyphs_.size()));
+    int& width = widths_[glyph];
+    if (width < 0) {
+        width = AdvanceOf(glyph);
         glyphs_.push_back(glyph);
-        widths_.push_back(AdvanceOf(glyph));
-        characters_.push_back(character);
-    } else if (characters_[code] == 0) {
-        characters_[code] = character;
+        characters_[glyph] = character;
+    } else if (characters_[glyph] == 0) {
+        characters_[glyph] = character;
     }
-    return code;
+    return static_cast<std::uint16_t>(glyph);
 }
 
 std::uint64_t PdfFontSubset::Fingerprint() const {
@@ -234,8 +216,8 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
     const int descendant = out.Reserve();
     const int descriptor = out.Reserve();
     const int toUnicode = out.Reserve();
-    // Numbers for missing characters draw glyph 0: the numbers are no longer
-    // the glyphs of the embedded subset, a map says which glyph each draws.
+    // Codes of missing characters draw glyph 0: a map then says which glyph
+    // each code draws (the face's own glyph below its glyph count).
     const int glyphMap = missing_.empty() ? 0 : out.Reserve();
     const std::string baseFont = PdfName(QByteArray::fromStdString(tag + '+') + name_);
 
@@ -262,30 +244,32 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
     text += "] >>";
     out.WriteObject(descendant, text);
 
-    const QByteArray head = raw_.fontTable("head");
-    const QByteArray hhea = raw_.fontTable("hhea");
+    hb_face_t* const face = face_.get();
+    const hb_tag_t head = HB_TAG('h', 'e', 'a', 'd');
+    const hb_tag_t hhea = HB_TAG('h', 'h', 'e', 'a');
     const double scale = 1000.0 / unitsPerEm_;
-    const int weightClass = static_cast<int>(FontU16(raw_.fontTable("OS/2"), 4));
+    const int weightClass =
+        static_cast<int>(std::lround(hb_style_get_value(font_.get(), HB_STYLE_TAG_WEIGHT)));
     const int weight = weightClass > 0 ? weightClass : 400;
     text = "<< /Type /FontDescriptor /FontName " + baseFont + " /Flags 4 /FontBBox [";
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
             text += ' ';
-        AppendNumber(text, S16(head, 36 + 2 * i) * scale, 6);
+        AppendNumber(text, Field(face, head, 36 + 2 * i, 2) * scale, 6);
     }
     text += "] /ItalicAngle ";
-    AppendNumber(text, S32(raw_.fontTable("post"), 4) / 65536.0);
+    AppendNumber(text, Field(face, HB_TAG('p', 'o', 's', 't'), 4, 4) / 65536.0);
     text += " /Ascent ";
-    AppendNumber(text, S16(hhea, 4) * scale, 6);
+    AppendNumber(text, Field(face, hhea, 4, 2) * scale, 6);
     text += " /Descent ";
-    AppendNumber(text, S16(hhea, 6) * scale, 6);
+    AppendNumber(text, Field(face, hhea, 6, 2) * scale, 6);
     text += " /CapHeight ";
-    AppendNumber(text, S16(hhea, 4) * scale, 6);
+    AppendNumber(text, Field(face, hhea, 4, 2) * scale, 6);
     // Readers use the stem width only to imitate a missing font; a rough
     // figure from the weight class does.
     text += " /StemV ";
     AppendInteger(text, 50 + weight * weight / 4000);
-    const std::optional<TrueTypeSubset> subset = SubsetTrueType(raw_, glyphs_);
+    const std::optional<QByteArray> subset = SubsetFont(face, glyphs_);
     int file = 0;
     if (subset) {
         file = out.Reserve();
@@ -297,16 +281,17 @@ void PdfFontSubset::Write(PdfOutput& out, int number, const std::string& tag) co
 
     if (subset) {
         std::string length = " /Length1 ";
-        AppendInteger(length, subset->font.size());
-        out.WriteStream(file, length,
-                        std::string_view(subset->font.constData(),
-                                         static_cast<std::size_t>(subset->font.size())));
+        AppendInteger(length, subset->size());
+        out.WriteStream(
+            file, length,
+            std::string_view(subset->constData(), static_cast<std::size_t>(subset->size())));
     }
     out.WriteStream(toUnicode, "", ToUnicodeCMap(characters_));
     if (glyphMap != 0) {
         std::string map;
-        map.reserve(2 * gids_.size());
-        for (const std::uint16_t gid : gids_) {
+        map.reserve(2 * widths_.size());
+        for (std::size_t code = 0; code < widths_.size(); ++code) {
+            const std::size_t gid = code < faceGlyphs_ ? code : 0;
             map += static_cast<char>(gid >> 8);
             map += static_cast<char>(gid & 0xFF);
         }

@@ -1,8 +1,8 @@
 #pragma once
-// One face of a PDF document: the glyphs shown in it, numbered in the order
-// they are first shown (glyph 0 first, as every TrueType font wants), their
-// widths and characters, and at the end the objects that embed the subset of
-// those glyphs as a CID-keyed TrueType font.
+// One face of a PDF document: the glyphs shown in it, their widths and
+// characters, and at the end the objects that embed the subset of those
+// glyphs as a CID-keyed TrueType font. A glyph's code is its number in the
+// face, which the subset keeps.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -10,6 +10,8 @@
 
 #include <QByteArray>
 #include <QRawFont>
+
+#include "platform/fonts/harfbuzz_face.h"
 
 class PdfOutput;
 
@@ -20,12 +22,13 @@ class PdfFontSubset {
     // Faces whose outlines cannot be embedded (no TrueType outlines, or
     // tables that do not hold together) are drawn as filled outlines.
     bool Embeddable();
-    // The glyph's number in the subset, numbering it when it is new; the
-    // first character other than 0 given for a glyph is the one it copies as.
-    // The missing-character glyph (0, or one the face lacks) given with a
-    // character gets a number for that character, so that it copies as it.
+    // The glyph's code, taking it into the subset when it is new; the first
+    // character other than 0 given for a glyph is the one it copies as. The
+    // missing-character glyph (0, or one the face lacks) given with a
+    // character gets a code of its own for that character, past the face's
+    // glyphs, so that it copies as it.
     std::uint16_t Code(quint32 glyph, char32_t character);
-    // Advance of the glyph with subset number `code`, in thousandths of the size.
+    // Advance of the glyph with code `code`, in thousandths of the size.
     int Width(std::uint16_t code) const { return widths_[code]; }
     const QRawFont& Raw() const { return raw_; }
     // Every glyph of the face has the same advance.
@@ -43,19 +46,18 @@ class PdfFontSubset {
     int AdvanceOf(quint32 glyph) const;
 
     QRawFont raw_;
+    HarfBuzzFace face_;
+    HarfBuzzFont font_;
     QByteArray name_;
-    QByteArray hmtx_;
     int unitsPerEm_ = 1000;
-    int horizontalMetrics_ = 0;
     int embeddable_ = -1;  // unknown until first asked
     bool shown_ = false;
     bool fixedPitch_ = false;
-    std::vector<quint32> glyphs_;       // original glyph by glyph of the embedded subset
-    std::vector<std::uint16_t> gids_;   // glyph of the embedded subset by subset number
-    std::vector<int> widths_;           // by subset number
-    std::vector<char32_t> characters_;  // by subset number
-    std::vector<std::uint16_t> codes_;  // subset number by original glyph, 0 when none
-    // Subset number of each character shown as the missing-character glyph.
+    std::vector<quint32> glyphs_;       // the glyphs shown, in the order first shown
+    std::vector<int> widths_;           // by code, -1 for a glyph not shown
+    std::vector<char32_t> characters_;  // by code
+    std::size_t faceGlyphs_ = 1;        // codes below this are the face's glyphs
+    // The code of each character shown as the missing-character glyph.
     std::unordered_map<char32_t, std::uint16_t> missing_;
 };
 

@@ -13,7 +13,7 @@ namespace {
 // the best level at a fraction of its time (see the writer's benchmark).
 constexpr int kDeflateLevel = 6;
 // Small writes are gathered; a page goes out in a few calls.
-constexpr std::size_t kFlushSize = 64 * 1024;
+constexpr std::size_t kFlushSize = std::size_t{64} * 1024;
 
 }  // namespace
 

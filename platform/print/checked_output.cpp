@@ -3,7 +3,7 @@
 #include "platform/base/errors.h"
 
 namespace {
-constexpr std::size_t PieceSize = 64 * 1024;
+constexpr std::size_t PieceSize = std::size_t{64} * 1024;
 }  // namespace
 
 void CheckedOutput::Check() const {

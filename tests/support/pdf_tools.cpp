@@ -13,6 +13,42 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Qt starts a process by a clone the thread sanitizer does not see, and the
+// sanitizer then takes the parent's locked sections for races; a plain fork
+// it follows.
+ToolResult RunTool(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string output;
+    char buffer[65536];
+    ssize_t got = 0;
+    while (pid > 0 && (got = read(out[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, static_cast<std::size_t>(got));
+    close(out[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return {};
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, output};
+}
+#else
 ToolResult RunTool(const std::string& program, const std::vector<std::string>& arguments) {
     QStringList args;
     for (const std::string& a : arguments)
@@ -24,6 +60,7 @@ ToolResult RunTool(const std::string& program, const std::vector<std::string>& a
     const bool ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return {ok, process.readAllStandardOutput().toStdString()};
 }
+#endif
 
 std::string PdfText(const std::string& path, int page) {
     std::vector<std::string> args;
