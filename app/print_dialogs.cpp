@@ -81,7 +81,7 @@ QStringList OpenDialog1Filters() {
 }
 
 std::string ChosenFile(const QString& selected) {
-    const std::string path = ChosenName(QFileInfo(selected).absoluteFilePath());
+    std::string path = ChosenName(QFileInfo(selected).absoluteFilePath());
     // A name typed in another letter case still leads to the file's own folder.
     EnterFolderOf(path);
     return path;

@@ -18,7 +18,7 @@ bool IsPrivateFolder(const std::string& path) {
 }  // namespace
 
 std::string PrivateRuntimeFolder(const std::string& temporary) {
-    const std::string usual = temporary + "/qor-print-runtime-" + std::to_string(getuid());
+    std::string usual = temporary + "/qor-print-runtime-" + std::to_string(getuid());
     // mkdir follows no link; whatever is there already is only looked at.
     if ((mkdir(usual.c_str(), 0700) == 0 || errno == EEXIST) && IsPrivateFolder(usual))
         return usual;

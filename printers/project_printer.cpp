@@ -61,6 +61,7 @@ std::string SameFileKey(const std::string& name) {
 std::vector<std::string> UnitsBeside(const std::string& xmlName,
                                      const std::vector<std::string>& names) {
     std::vector<std::string> units;
+    units.reserve(names.size());
     for (const std::string& name : names)
         units.push_back(NameBeside(xmlName, name));
     return units;

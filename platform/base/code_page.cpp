@@ -85,7 +85,7 @@ class CodePageTable {
     // clear its state on every Qt.
     QString DecodeAlone(QByteArrayView bytes, bool& error) const {
         QStringDecoder decoder(name_.c_str());
-        const QString text = decoder(bytes);
+        QString text = decoder(bytes);
         error = decoder.hasError();
         return text;
     }

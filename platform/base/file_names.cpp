@@ -133,8 +133,9 @@ std::string ChosenName(const QString& path) {
         const std::string folder = found.empty() ? std::string("/") : found;
         const std::string exact = QFile::encodeName(part).toStdString();
         struct stat info = {};
-        if (::lstat((found + "/" + exact).c_str(), &info) == 0) {
-            found += "/" + exact;
+        const std::string exactPath = found + '/' + exact;
+        if (::lstat(exactPath.c_str(), &info) == 0) {
+            found = exactPath;
             continue;
         }
         const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);

@@ -20,7 +20,7 @@ std::string UserFullName() {
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
         return {};
     if (found->pw_gecos) {
-        const std::string full = FullNameOfGecos(found->pw_gecos);
+        std::string full = FullNameOfGecos(found->pw_gecos);
         if (!full.empty())
             return full;
     }
