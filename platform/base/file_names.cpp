@@ -133,7 +133,9 @@ std::string ChosenName(const QString& path) {
         const std::string folder = found.empty() ? std::string("/") : found;
         const std::string exact = QFile::encodeName(part).toStdString();
         struct stat info = {};
-        const std::string exactPath = found + '/' + exact;
+        std::string exactPath = found;
+        exactPath += '/';
+        exactPath += exact;
         if (::lstat(exactPath.c_str(), &info) == 0) {
             found = exactPath;
             continue;
