@@ -12,7 +12,7 @@ namespace {
 class PdfStreamSurface : public PdfPrinterSurface {
   public:
     PdfStreamSurface(int fd, const QPageSize& paper)
-        : PdfPrinterSurface(WholeSheet(paper)), output_(fd) {}
+        : PdfPrinterSurface(PdfPage(paper)), output_(fd) {}
 
     ~PdfStreamSurface() override {
         try {

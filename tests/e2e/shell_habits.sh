@@ -154,6 +154,10 @@ grep -q "standard input (-) can be read once only" err || fail "stdin twice: $(c
 [ ! -e ./- ] || fail "-o - wrote a file named -"
 pdfinfo stdout.pdf >/dev/null 2>&1 || fail "the PDF on standard output is not whole"
 pdf_has stdout.pdf "unit U;" || fail "the PDF on standard output has no text"
+# The same page as a PDF file: the same quarter-inch margin, so the same places.
+"$qor_print" -o file.pdf u.pas 2>err || fail "-o file.pdf: $(cat err)"
+[ "$(pdftotext -bbox stdout.pdf - | grep -m1 'unit')" = "$(pdftotext -bbox file.pdf - | grep -m1 'unit')" ] ||
+    fail "the PDF on standard output lies elsewhere on the page than a PDF file"
 grep -q "%PDF" err && fail "the PDF went to standard error"
 printf 'unit Both;\r\nend.\r\n' | "$qor_print" -o - - u.pas >both.pdf 2>err || fail "stdin to stdout"
 [ "$(pdfinfo both.pdf | sed -n 's/^Pages: *//p')" = 2 ] || fail "stdin to stdout: not two pages"
