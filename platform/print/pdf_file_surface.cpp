@@ -3,17 +3,16 @@
 // file, each starting on a page of its own. The file takes the place of
 // an earlier one at its name only once the whole command succeeded: a
 // command that failed, or a surface never finished, leaves the earlier file.
-#include "platform/base/errors.h"
-#include "platform/base/print_error_codes.h"
+#include "platform/print/one_pdf_surface.h"
 #include "platform/print/pdf_file_output.h"
 #include "platform/print/pdf_surface.h"
 
 namespace {
 
-class PdfFileSurface : public PdfPrinterSurface {
+class PdfFileSurface : public OnePdfSurface<PdfFileOutput> {
   public:
     PdfFileSurface(const std::string& path, const QPageSize& paper, PdfTargetRule rule)
-        : PdfPrinterSurface(PdfPage(paper)), output_(path, rule) {}
+        : OnePdfSurface(PdfPage(paper), path, rule) {}
 
     // Not finished: the command did not succeed, and what it printed is
     // dropped with the temporary file.
@@ -25,41 +24,6 @@ class PdfFileSurface : public PdfPrinterSurface {
         DropPainting();
         output_.Discard();
     }
-
-    void BeginDoc(const std::string& title) override {
-        if (printing_)
-            throw PlatformError("Printing in progress");
-        // A finished file is complete; starting it again would overwrite it.
-        if (finished_)
-            RaiseIOError(FileNotOpen);
-        if (Painting()) {
-            NextPage();
-        } else {
-            output_.Start();
-            StartPainting(output_, title);
-        }
-        printing_ = true;
-    }
-
-    void EndDoc() override {
-        RequirePrinting();
-        FlushText();
-        printing_ = false;
-        output_.Check();
-    }
-
-    void Finish() override {
-        printing_ = false;
-        if (finished_)
-            return;
-        finished_ = true;
-        StopPainting();
-        output_.Commit();
-    }
-
-  private:
-    PdfFileOutput output_;
-    bool finished_ = false;
 };
 
 }  // namespace
