@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,15 +36,16 @@ struct ResolvedTarget {
     bool noPdf = false;   // the earlier file is a regular file and no PDF
 };
 
-void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+struct PathParts {
+    std::string folder;
+    std::string name;
+};
+
+PathParts SplitPath(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        folder = ".";
-        name = path;
-    } else {
-        folder = slash == 0 ? "/" : path.substr(0, slash);
-        name = path.substr(slash + 1);
-    }
+    if (slash == std::string::npos)
+        return {".", path};
+    return {path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1)};
 }
 
 std::string Joined(const std::string& folder, const std::string& name) {
@@ -60,7 +62,9 @@ ResolvedTarget Resolve(const std::string& path) {
     ResolvedTarget target;
     std::string current = path;
     for (int links = 0;; ++links) {
-        SplitPath(current, target.folderPath, target.name);
+        PathParts parts = SplitPath(current);
+        target.folderPath = std::move(parts.folder);
+        target.name = std::move(parts.name);
         if (target.folder >= 0)
             close(target.folder);
         target.folder = open(target.folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
