@@ -1,7 +1,6 @@
 #include "engine/file_loading.h"
 
 #include <algorithm>
-#include <vector>
 
 #include <QFile>
 
@@ -50,23 +49,28 @@ std::string ReadSourceBytes(const std::string& name, SourceKind kind) {
     if (kind == SourceKind::AsWritten)
         if (const auto reason = NotTextReason(file.peek(TextProbeSize).toStdString()))
             RaiseCannotOpen(name, *reason);
-    // Read in pieces up to one byte past the limit: the file may have grown
-    // since its size was taken, or have no size to tell.
+    // Read up to one byte past the limit: the file may have grown since its
+    // size was taken, or have no size to tell. The bytes go straight into the
+    // text: a buffer of its own would be cleared for every file a project prints.
+    constexpr qint64 Piece = 1 << 20;
+    const qint64 size = file.size();
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(file.size()));
-    std::vector<char> piece(1 << 20);
-    while (bytes.size() <= static_cast<std::size_t>(MaxSourceFileSize)) {
-        const auto wanted =
-            std::min<qint64>(static_cast<qint64>(piece.size()),
-                             MaxSourceFileSize + 1 - static_cast<qint64>(bytes.size()));
-        const qint64 got = file.read(piece.data(), wanted);
+    std::size_t filled = 0;
+    while (filled <= static_cast<std::size_t>(MaxSourceFileSize)) {
+        // The size as taken and one byte more, then pieces while it grows.
+        const qint64 left = size + 1 - static_cast<qint64>(filled);
+        const qint64 wanted = std::min<qint64>(
+            left > 0 ? left : Piece, MaxSourceFileSize + 1 - static_cast<qint64>(filled));
+        bytes.resize(filled + static_cast<std::size_t>(wanted));
+        const qint64 got = file.read(bytes.data() + filled, wanted);
         // A file that cannot be read would otherwise print as an empty one.
         if (got < 0 || file.error() != QFileDevice::NoError)
             RaiseCannotOpen(name, file.errorString().toStdString());
         if (got == 0)
             break;
-        bytes.append(piece.data(), static_cast<std::size_t>(got));
+        filled += static_cast<std::size_t>(got);
     }
+    bytes.resize(filled);
     if (bytes.size() > static_cast<std::size_t>(MaxSourceFileSize))
         RefuseLargeFile(name, static_cast<long long>(bytes.size()));
     return bytes;

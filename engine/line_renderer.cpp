@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/navigation_marks.h"
@@ -34,6 +35,12 @@ const std::array<const char*, 64> Keywords = {
 namespace {
 
 constexpr char Quote = '\'';
+
+// Looked up for every word of every line: hashed, not compared in turn.
+bool IsKeyword(std::string_view word) {
+    static const std::unordered_set<std::string_view> keywords(Keywords.begin(), Keywords.end());
+    return keywords.contains(word);
+}
 
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -211,8 +218,7 @@ void PrintStyledChar(PrintHost& form, const std::string& c) {
 
 void ClassifyWord(PrintHost& form) {
     const std::string word = UpperAscii(PrintJob.Token);
-    PrintJob.IsKeyword = std::any_of(Keywords.begin(), Keywords.end(),
-                                     [&word](const char* keyword) { return word == keyword; });
+    PrintJob.IsKeyword = IsKeyword(word);
     if (word == "IMPLEMENTATION")
         PrintJob.InImplementation = true;
     if (word == "PROCEDURE" && PrintJob.InImplementation) {

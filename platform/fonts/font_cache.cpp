@@ -62,6 +62,7 @@ FontCache::Entry& FontCache::Find(const SurfaceFont& font) {
                                                      metrics.height(),
                                                      {},
                                                      {},
+                                                     {},
                                                      {}}));
     return *entries_.back();
 }

@@ -69,6 +69,20 @@ std::optional<char32_t> SingleLatin1(const std::string& text) {
     return code;
 }
 
+bool IsNumber(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool DigitsAdvanceAlike(const QRawFont& raw) {
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("0123456789"));
+    if (glyphs.size() != 10 || glyphs.contains(0u))
+        return false;
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    return advances.size() == 10 &&
+           std::all_of(advances.begin(), advances.end(),
+                       [&advances](const QPointF& a) { return a.x() == advances.front().x(); });
+}
+
 }  // namespace
 
 PdfPrinterSurface::PdfPrinterSurface(const PageGeometry& page) : page_(page), fonts_(measuring_) {
@@ -266,7 +280,15 @@ int PdfPrinterSurface::TextWidth(const std::string& text) {
 int PdfPrinterSurface::WidthOf(FontCache::Entry& font, const std::string& text) {
     if (const auto code = SingleLatin1(text))
         return font.Measure(*code).width;
-    // Longer texts come back too: line numbers, the channel's pieces.
+    // Every line's number is measured: in a font whose digits advance alike
+    // one entry serves all numbers of as many digits.
+    if (IsNumber(text)) {
+        if (!font.evenDigits)
+            font.evenDigits = DigitsAdvanceAlike(font.raw);
+        if (*font.evenDigits && text.find_first_not_of('0') != std::string::npos)
+            return WidthOf(font, std::string(text.size(), '0'));
+    }
+    // Longer texts come back too: headers, words near a row's end, the channel's pieces.
     const auto known = font.widths.find(text);
     if (known != font.widths.end())
         return known->second;

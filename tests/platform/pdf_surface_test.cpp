@@ -123,6 +123,37 @@ TEST_F(PdfPrinterSurfaceTest, MeasuresLikeTheRecordingSurface) {
     EXPECT_EQ(surface->TextWidth("0"), 21);
 }
 
+// Numbers of as many digits share one measurement where the digits advance
+// alike: each must still measure as the recording surface measures it.
+TEST_F(PdfPrinterSurfaceTest, EveryLineNumberMeasuresLikeTheRecordingSurface) {
+    struct Case {
+        const char* font;
+        int size;
+        int style;
+    };
+    const Case cases[] = {{"Times New Roman", 10, 0},          {"Times New Roman", 10, StyleBold},
+                          {"Times New Roman", 8, StyleItalic}, {"Courier", 10, 0},
+                          {"Arial", 10, 0},                    {"Arial", 7, StyleBold}};
+    auto surface = MakePdfFileSurface(PdfPath("numbers.pdf"));
+    RecordingSurface recording;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size));
+        SetFont(*surface, c.font, c.size, c.style);
+        SetFont(recording, c.font, c.size, c.style);
+        for (long long n : {0LL, 7LL, 10LL, 99LL, 100LL, 811LL, 999LL, 1000LL, 4711LL, 65536LL,
+                            123456789LL, 1000000000000LL}) {
+            const std::string number = std::to_string(n);
+            ASSERT_EQ(surface->TextWidth(number), recording.TextWidth(number)) << number;
+        }
+        for (int n = 1; n <= 3000; ++n) {
+            const std::string number = std::to_string(n);
+            ASSERT_EQ(surface->TextWidth(number), recording.TextWidth(number)) << number;
+        }
+        EXPECT_EQ(surface->TextWidth("007"), recording.TextWidth("007"));
+        EXPECT_EQ(surface->TextWidth("1.5"), recording.TextWidth("1.5"));
+    }
+}
+
 // The renderer measures one character at a time, and the surface keeps what
 // it measured per font: every character below 256 alone must measure as the recording surface
 // measures it, whichever font was asked for just before (the same style of
