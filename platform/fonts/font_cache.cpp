@@ -62,7 +62,6 @@ FontCache::Entry& FontCache::Find(const SurfaceFont& font) {
                                                      metrics.height(),
                                                      {},
                                                      {},
-                                                     {},
                                                      {}}));
     return *entries_.back();
 }

@@ -46,9 +46,6 @@ class FontCache {
         std::unordered_map<std::string, int> widths;
         // Where an underline of this font goes; asked for on first use.
         std::optional<UnderlineGeometry> underline;
-        // Whether the ten digits advance alike, so that every number of as
-        // many digits is as wide; asked for on first use.
-        std::optional<bool> evenDigits;
 
         // `code` below 256.
         const Character& Measure(char32_t code) {

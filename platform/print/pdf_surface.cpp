@@ -69,18 +69,20 @@ std::optional<char32_t> SingleLatin1(const std::string& text) {
     return code;
 }
 
-bool IsNumber(const std::string& text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-bool DigitsAdvanceAlike(const QRawFont& raw) {
-    const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("0123456789"));
-    if (glyphs.size() != 10 || glyphs.contains(0u))
-        return false;
-    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-    return advances.size() == 10 &&
-           std::all_of(advances.begin(), advances.end(),
-                       [&advances](const QPointF& a) { return a.x() == advances.front().x(); });
+// The character of `text` at `at` when it is below 256, and `at` moved past
+// it; nothing for any other.
+std::optional<char32_t> NextLatin1(const std::string& text, std::size_t& at) {
+    const auto b0 = static_cast<unsigned char>(text[at]);
+    if (b0 < 0x80) {
+        ++at;
+        return b0;
+    }
+    if (at + 1 >= text.size())
+        return std::nullopt;
+    const std::optional<char32_t> two = SingleLatin1(text.substr(at, 2));
+    if (two)
+        at += 2;
+    return two;
 }
 
 }  // namespace
@@ -164,28 +166,36 @@ bool PdfPrinterSurface::DrawFromTable(FontCache::Entry& font, int left, int base
     placed.clear();
     double pen = left;
     for (std::size_t at = 0; at < text.size();) {
-        const auto b0 = static_cast<unsigned char>(text[at]);
-        char32_t code = b0;
-        if (b0 >= 0x80) {
-            const std::optional<char32_t> two =
-                at + 1 < text.size() ? SingleLatin1(text.substr(at, 2)) : std::nullopt;
-            if (!two)
-                return false;
-            code = *two;
-            at += 2;
-        } else {
-            ++at;
-        }
-        const FontCache::Character& c = font.Measure(code);
+        const std::optional<char32_t> code = NextLatin1(text, at);
+        if (!code)
+            return false;
+        const FontCache::Character& c = font.Measure(*code);
         if (!c.placeable)
             return false;
-        placed.push_back({c.glyph, pen, double(baseline), code == U'\t' ? U' ' : code});
+        placed.push_back({c.glyph, pen, double(baseline), *code == U'\t' ? U' ' : *code});
         pen += c.advance;
     }
     document_->DrawGlyphs(DocumentFont(font), font.raw.pixelSize(), placed);
     if ((font_.style & StyleUnderline) != 0)
         AddUnderline(font, left, baseline, pen - left);
     return true;
+}
+
+// The width of a text that DrawFromTable draws: its glyphs' advances added
+// up and rounded, as Qt measures a text. Line numbers, headers and the words
+// at a row's end are measured this way, without shaping.
+std::optional<int> PdfPrinterSurface::TableWidth(FontCache::Entry& font, const std::string& text) {
+    double advance = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::optional<char32_t> code = NextLatin1(text, at);
+        if (!code)
+            return std::nullopt;
+        const FontCache::Character& c = font.Measure(*code);
+        if (!c.placeable)
+            return std::nullopt;
+        advance += c.advance;
+    }
+    return static_cast<int>(std::floor(advance + 0.5));
 }
 
 // A character no installed font has prints as the body font's missing-glyph
@@ -280,15 +290,9 @@ int PdfPrinterSurface::TextWidth(const std::string& text) {
 int PdfPrinterSurface::WidthOf(FontCache::Entry& font, const std::string& text) {
     if (const auto code = SingleLatin1(text))
         return font.Measure(*code).width;
-    // Every line's number is measured: in a font whose digits advance alike
-    // one entry serves all numbers of as many digits.
-    if (IsNumber(text)) {
-        if (!font.evenDigits)
-            font.evenDigits = DigitsAdvanceAlike(font.raw);
-        if (*font.evenDigits && text.find_first_not_of('0') != std::string::npos)
-            return WidthOf(font, std::string(text.size(), '0'));
-    }
-    // Longer texts come back too: headers, words near a row's end, the channel's pieces.
+    if (const auto summed = TableWidth(font, text))
+        return *summed;
+    // Texts that need shaping come back too: the channel's pieces.
     const auto known = font.widths.find(text);
     if (known != font.widths.end())
         return known->second;

@@ -99,6 +99,7 @@ class PdfPrinterSurface : public PrinterSurface {
     int DocumentFont(const QRawFont& font);
     void AddUnderline(FontCache::Entry& font, double x, double baseline, double advance);
     bool DrawFromTable(FontCache::Entry& font, int left, int baseline, const std::string& text);
+    std::optional<int> TableWidth(FontCache::Entry& font, const std::string& text);
     void DrawShaped(FontCache::Entry& font, int x, int y, const QString& text);
     // Draws the characters of `text` that some installed font has, shaped,
     // from `x` on; returns the advance.

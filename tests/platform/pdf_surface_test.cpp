@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -123,9 +124,10 @@ TEST_F(PdfPrinterSurfaceTest, MeasuresLikeTheRecordingSurface) {
     EXPECT_EQ(surface->TextWidth("0"), 21);
 }
 
-// Numbers of as many digits share one measurement where the digits advance
-// alike: each must still measure as the recording surface measures it.
-TEST_F(PdfPrinterSurfaceTest, EveryLineNumberMeasuresLikeTheRecordingSurface) {
+// A text of characters below 256 is measured by adding up its glyphs'
+// advances, not by shaping it: line numbers, headers and the words of real
+// sources must still measure as the recording surface measures them.
+TEST_F(PdfPrinterSurfaceTest, NumbersAndWordsMeasureLikeTheRecordingSurface) {
     struct Case {
         const char* font;
         int size;
@@ -134,23 +136,29 @@ TEST_F(PdfPrinterSurfaceTest, EveryLineNumberMeasuresLikeTheRecordingSurface) {
     const Case cases[] = {{"Times New Roman", 10, 0},          {"Times New Roman", 10, StyleBold},
                           {"Times New Roman", 8, StyleItalic}, {"Courier", 10, 0},
                           {"Arial", 10, 0},                    {"Arial", 7, StyleBold}};
-    auto surface = MakePdfFileSurface(PdfPath("numbers.pdf"));
+    std::vector<std::string> texts = {"007", "1.5", "[UNIT PAGE 12 OF 345]", "office fi fl ffi",
+                                      "AV WAVE To", "caf\u00e9 \u00bd\u00bc \u00ff\u00d0",
+                                      "a\tb\t", "  leading and trailing  "};
+    for (int n = 1; n <= 3000; ++n)
+        texts.push_back(std::to_string(n));
+    texts.push_back(std::to_string(1000000000000LL));
+    for (const char* name : {"SHOP.DPR", "CUSTOMERS.PAS", "PRICING.PAS"}) {
+        QFile source(QStringLiteral(QOR_SOURCE_DIR "/examples/shop/") + QLatin1String(name));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << name;
+        for (const QByteArray& line : source.readAll().split('\n')) {
+            texts.push_back(line.trimmed().toStdString());
+            for (const QByteArray& word : line.simplified().split(' '))
+                texts.push_back(word.toStdString());
+        }
+    }
+    auto surface = MakePdfFileSurface(PdfPath("texts.pdf"));
     RecordingSurface recording;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.font) + " " + std::to_string(c.size));
         SetFont(*surface, c.font, c.size, c.style);
         SetFont(recording, c.font, c.size, c.style);
-        for (long long n : {0LL, 7LL, 10LL, 99LL, 100LL, 811LL, 999LL, 1000LL, 4711LL, 65536LL,
-                            123456789LL, 1000000000000LL}) {
-            const std::string number = std::to_string(n);
-            ASSERT_EQ(surface->TextWidth(number), recording.TextWidth(number)) << number;
-        }
-        for (int n = 1; n <= 3000; ++n) {
-            const std::string number = std::to_string(n);
-            ASSERT_EQ(surface->TextWidth(number), recording.TextWidth(number)) << number;
-        }
-        EXPECT_EQ(surface->TextWidth("007"), recording.TextWidth("007"));
-        EXPECT_EQ(surface->TextWidth("1.5"), recording.TextWidth("1.5"));
+        for (const std::string& text : texts)
+            ASSERT_EQ(surface->TextWidth(text), recording.TextWidth(text)) << text;
     }
 }
 
