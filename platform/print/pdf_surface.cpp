@@ -292,11 +292,13 @@ int PdfPrinterSurface::WidthOf(FontCache::Entry& font, const std::string& text) 
         return font.Measure(*code).width;
     if (const auto summed = TableWidth(font, text))
         return *summed;
-    // Texts that need shaping come back too: the channel's pieces.
+    // Texts that need shaping come back too (the channel's pieces of a line
+    // in another script), and are kept.
     const auto known = font.widths.find(text);
     if (known != font.widths.end())
         return known->second;
-    // Headers differ from page to page: past this the font starts afresh.
+    // A header in another script differs from page to page: past this the
+    // font starts afresh.
     constexpr std::size_t MaxWidths = 4096;
     if (font.widths.size() >= MaxWidths)
         font.widths.clear();
