@@ -61,6 +61,25 @@ make_long_project() {
 }
 earlier='%PDF-1.4 the earlier file, which must stay whole'
 temporaries() { find "$1" -maxdepth 1 -name '.*.pdf.*' | wc -l; }
+# SIGNAL:STATUS then qor-print's arguments: starts the print, sends the signal
+# once its second page is reported, and fails unless the run ends with STATUS.
+interrupt_while_printing() {
+    local signal=$1 pid status
+    shift
+    set +e
+    "$qor_print" "$@" 2>"$work/err" &
+    pid=$!
+    for _ in $(seq 1 600); do
+        grep -q ': page 1 2' "$work/err" && break
+        sleep 0.05
+    done
+    grep -q ': page 1 2' "$work/err" || fail "SIG${signal%:*}: the print did not get going"
+    kill -"${signal%:*}" $pid
+    wait $pid
+    status=$?
+    set -e
+    [ $status -eq "${signal#*:}" ] || fail "SIG${signal%:*}: exit $status, not ${signal#*:}"
+}
 
 case $mode in
 plain)
@@ -72,19 +91,7 @@ plain)
     # complete), and the exit status tells which signal ended the run.
     for signal in INT:130 TERM:143 HUP:129 KILL:137; do
         echo "$earlier" >long.pdf
-        set +e
-        "$qor_print" --pdf long.pdf LONG.DPR 2>"$work/err" &
-        pid=$!
-        for _ in $(seq 1 600); do
-            grep -q ': page 1 2' "$work/err" && break
-            sleep 0.05
-        done
-        grep -q ': page 1 2' "$work/err" || fail "SIG${signal%:*}: the print did not get going"
-        kill -"${signal%:*}" $pid
-        wait $pid
-        status=$?
-        set -e
-        [ $status -eq "${signal#*:}" ] || fail "SIG${signal%:*}: exit $status, not ${signal#*:}"
+        interrupt_while_printing "$signal" --pdf long.pdf LONG.DPR
         [ "$(cat long.pdf)" = "$earlier" ] || fail "SIG${signal%:*}: the earlier PDF was changed"
         [ "$(temporaries "$work")" -eq 0 ] || fail "SIG${signal%:*}: a temporary PDF was left"
     done
@@ -289,19 +296,7 @@ cups)
     # for the rest of its document.
     make_long_project
     for signal in INT:130 TERM:143 HUP:129; do
-        set +e
-        "$qor_print" --printer "$QOR_TEST_QUEUE" LONG.DPR 2>"$work/err" &
-        pid=$!
-        for _ in $(seq 1 600); do
-            grep -q ': page 1 2' "$work/err" && break
-            sleep 0.05
-        done
-        grep -q ': page 1 2' "$work/err" || fail "SIG${signal%:*}: the print did not get going"
-        kill -"${signal%:*}" $pid
-        wait $pid
-        status=$?
-        set -e
-        [ $status -eq "${signal#*:}" ] || fail "SIG${signal%:*}: exit $status, not ${signal#*:}"
+        interrupt_while_printing "$signal" --printer "$QOR_TEST_QUEUE" LONG.DPR
         for _ in $(seq 1 100); do
             [ -z "$(lpstat -o "$QOR_TEST_QUEUE")" ] && break
             sleep 0.2

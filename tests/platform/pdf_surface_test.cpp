@@ -58,6 +58,21 @@ std::string Character(int code) {
     return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
 }
 
+// The characters of a UTF-8 text, each as its own text: the renderer draws
+// and measures them one at a time.
+std::vector<std::string> Utf8Characters(const std::string& text) {
+    std::vector<std::string> characters;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = 1;
+        while (at + length < text.size() &&
+               (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+            ++length;
+        characters.push_back(text.substr(at, length));
+        at += length;
+    }
+    return characters;
+}
+
 class PdfPrinterSurfaceTest : public ::testing::Test {
   protected:
     std::string PdfPath(const char* name) const { return dir.filePath(name).toStdString(); }
@@ -254,15 +269,9 @@ TEST_F(PdfPrinterSurfaceTest, LettersOfEveryScriptReachThePdf) {
                 SetFont(*surface, "Times New Roman", 10, style);
                 // One character at a time, as the renderer draws, and whole, as a plain line.
                 int x = 325;
-                for (std::size_t at = 0; at < word.size();) {
-                    std::size_t length = 1;
-                    while (at + length < word.size() &&
-                           (static_cast<unsigned char>(word[at + length]) & 0xC0) == 0x80)
-                        ++length;
-                    const std::string one = word.substr(at, length);
+                for (const std::string& one : Utf8Characters(word)) {
                     surface->TextOut(x, y, one);
                     x += surface->TextWidth(one);
-                    at += length;
                 }
                 surface->TextOut(1200, y, word);
                 y += 52;
@@ -309,17 +318,11 @@ TEST_F(PdfPrinterSurfaceTest, LettersNoFontHasPrintAsBoxesThatCopyAsThemselves) 
                     int x = 325;
                     surface->TextOut(x, y, "// ");
                     x += surface->TextWidth("// ");
-                    for (std::size_t at = 0; at < word.size();) {
-                        std::size_t length = 1;
-                        while (at + length < word.size() &&
-                               (static_cast<unsigned char>(word[at + length]) & 0xC0) == 0x80)
-                            ++length;
-                        const std::string one = word.substr(at, length);
+                    for (const std::string& one : Utf8Characters(word)) {
                         surface->TextOut(x, y, one);
                         const int width = surface->TextWidth(one);
                         EXPECT_GT(width, 0) << word;
                         x += width;
-                        at += length;
                     }
                     surface->TextOut(x, y, " end");
                     surface->TextOut(1500, y, word + " whole");
