@@ -14,7 +14,8 @@ void RemoveOnInterrupt(const std::string& path);
 void KeepOnInterrupt(const std::string& path);
 
 // Work that an interrupt must still do and that a signal handler cannot (it
-// talks to another process): it runs on a thread of its own while the
-// handler waits for it, a few seconds at most. One piece at a time; an
-// empty function removes it.
+// talks to another process): once registered, an interrupt wakes a thread of
+// its own that does it, removes the files and ends the program, a few seconds
+// later at most; the interrupted thread goes on meanwhile. One piece at a
+// time; an empty function removes it.
 void SetInterruptWork(std::function<void()> work);
