@@ -63,7 +63,7 @@ extern "C" void RemoveAndExit(int signal) {
     // signal stopped goes on meanwhile: waiting here could hold a lock
     // (the allocator's, the library's) that the work needs.
     if (WorkThreadReady != 0) {
-        const auto number = static_cast<char>(signal);
+        const auto number = static_cast<unsigned char>(signal);
         if (write(TheWork().wake[1], &number, 1) == 1)
             return;
     }
@@ -80,7 +80,7 @@ void RunWork() {
     sigset_t saved;
     SetMask(SIG_BLOCK, &saved);  // the signals go to the threads that wait for this one
     Work& work = TheWork();
-    char number = 0;
+    unsigned char number = 0;
     for (;;) {
         const ssize_t got = read(work.wake[0], &number, 1);
         if (got == 1)
